@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace platform::foundation {
+
+// Every failure the platform reports: a readable message plus a result code
+// in the style of the object model's HRESULTs.
+class PlatformError : public std::runtime_error {
+public:
+    PlatformError(int32_t code, std::string const& message) : std::runtime_error(message), _code(code) {}
+    int32_t Code() const noexcept { return _code; }
+
+private:
+    int32_t _code;
+};
+
+class InvalidCastError : public PlatformError {
+public:
+    explicit InvalidCastError(std::string const& message) : PlatformError(int32_t(0x80004002), message) {}
+};
+
+class InvalidArgumentError : public PlatformError {
+public:
+    explicit InvalidArgumentError(std::string const& message) : PlatformError(int32_t(0x80070057), message) {}
+};
+
+class CancelledError : public PlatformError {
+public:
+    explicit CancelledError(std::string const& message = "The operation was cancelled.")
+        : PlatformError(int32_t(0x800704C7), message) {}
+};
+
+} // namespace platform::foundation

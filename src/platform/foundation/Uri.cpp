@@ -1,0 +1,120 @@
+#include "platform/foundation/Uri.h"
+
+#include "platform/foundation/UriDisplayForm.h"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace platform::foundation {
+namespace {
+
+struct UriImpl final : ObjectImpl {
+    std::string raw;
+    std::string scheme;
+    std::string host;
+    int port = -1;
+    std::string path;
+    std::string query;
+
+    std::string RuntimeClassName() const override { return "Windows.Foundation.Uri"; }
+};
+
+bool NeedsHost(std::string_view scheme)
+{
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ws" || scheme == "wss";
+}
+
+// A host name must be made of labels; "." or "a..b" name no host at all.
+bool IsUsableHost(std::string_view host)
+{
+    if (host.starts_with('['))
+        return true;
+    if (host.size() > 1 && host.back() == '.')
+        host.remove_suffix(1);
+    for (std::size_t start = 0;;) {
+        std::size_t dot = host.find('.', start);
+        if (host.substr(start, dot - start).empty())
+            return false;
+        if (dot == std::string_view::npos)
+            return true;
+        start = dot + 1;
+    }
+}
+
+UriImpl const& ImplOf(Object const& uri)
+{
+    return static_cast<UriImpl const&>(*uri.Impl());
+}
+
+} // namespace
+
+Uri::Uri(std::string_view text)
+{
+    auto impl = std::make_shared<UriImpl>();
+    impl->raw = std::string(text);
+
+    GError* error = nullptr;
+    std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(
+        g_uri_parse(impl->raw.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS), &error), g_uri_unref);
+    if (!parsed) {
+        std::string reason = error ? error->message : "unknown reason";
+        g_clear_error(&error);
+        throw InvalidArgumentError("'" + impl->raw + "' is not a valid absolute address: " + reason);
+    }
+    impl->scheme = g_uri_get_scheme(parsed.get());
+    if (char const* host = g_uri_get_host(parsed.get()))
+        impl->host = host;
+    impl->port = g_uri_get_port(parsed.get());
+    impl->path = g_uri_get_path(parsed.get());
+    if (char const* query = g_uri_get_query(parsed.get()))
+        impl->query = query;
+
+    if (NeedsHost(impl->scheme) && !IsUsableHost(impl->host))
+        throw InvalidArgumentError("'" + impl->raw + "' is not a valid absolute address: it names no host.");
+    _impl = std::move(impl);
+}
+
+bool Uri::IsInstance(ObjectImpl const* object)
+{
+    return dynamic_cast<UriImpl const*>(object) != nullptr;
+}
+
+std::string Uri::RawUri() const { return ImplOf(*this).raw; }
+std::string Uri::SchemeName() const { return ImplOf(*this).scheme; }
+std::string Uri::Host() const { return ImplOf(*this).host; }
+int Uri::Port() const { return ImplOf(*this).port; }
+std::string Uri::Path() const { return ImplOf(*this).path; }
+std::string Uri::Query() const { return ImplOf(*this).query; }
+
+std::string Uri::ToString() const
+{
+    return UriDisplayForm(ImplOf(*this).raw).value_or(ImplOf(*this).raw);
+}
+
+std::string Uri::EscapeComponent(std::string_view text)
+{
+    std::string input(text);
+    std::unique_ptr<char, decltype(&g_free)> escaped(g_uri_escape_string(input.c_str(), nullptr, FALSE), g_free);
+    return escaped.get();
+}
+
+std::string Uri::UnescapeComponent(std::string_view text)
+{
+    std::string input(text);
+    // Unlike g_uri_unescape_string, keep a malformed escape as it stands
+    // rather than failing the whole text.
+    std::string out;
+    out.reserve(input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        if (input[i] == '%' && i + 2 < input.size() && g_ascii_isxdigit(input[i + 1]) && g_ascii_isxdigit(input[i + 2])) {
+            out += char(g_ascii_xdigit_value(input[i + 1]) * 16 + g_ascii_xdigit_value(input[i + 2]));
+            i += 2;
+        } else {
+            out += input[i];
+        }
+    }
+    return out;
+}
+
+} // namespace platform::foundation

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace quorvi::test {
+
+// Runs the main loop until `condition` holds or `timeout` passes; gives
+// whether the condition held.
+bool PumpUntil(std::function<bool()> const& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Runs whatever the main loop has ready now, without waiting.
+void PumpPending();
+
+} // namespace quorvi::test
