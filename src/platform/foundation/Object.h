@@ -19,6 +19,10 @@ public:
 
     // Name used in invalid-cast messages.
     virtual std::string RuntimeClassName() const { return "Object"; }
+
+    // Called by make() once the object is owned by its first handle, for
+    // base parts that must register themselves with the platform.
+    virtual void OnConstructed() {}
 };
 
 // A reference-counted handle with identity. Typed handles derive from it and
@@ -82,7 +86,9 @@ private:
 template <class T, class... Args>
 std::shared_ptr<T> make(Args&&... args)
 {
-    return std::make_shared<T>(std::forward<Args>(args)...);
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    object->OnConstructed();
+    return object;
 }
 
 } // namespace platform::foundation

@@ -25,11 +25,30 @@ bool NeedsHost(std::string_view scheme)
     return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "ws" || scheme == "wss";
 }
 
+bool IsHostCharacter(unsigned char c)
+{
+    // Beyond ASCII: an internationalised name.
+    return c >= 0x80 || g_ascii_isalnum(c) || std::string_view("-._~!$&'()*+,;=").find(char(c)) != std::string_view::npos;
+}
+
 // A host name must be made of labels; "." or "a..b" name no host at all.
 bool IsUsableHost(std::string_view host)
 {
-    if (host.starts_with('['))
+    // An IP literal, whose brackets the parser has checked and removed.
+    if (host.find(':') != std::string_view::npos)
         return true;
+    // The parser escapes what it keeps of the host: non-ASCII letters of an
+    // internationalised name are fine, an escaped ASCII character (a space
+    // becomes %20) is not.
+    for (std::size_t i = 0; i < host.size(); ++i) {
+        if (host[i] == '%') {
+            if (i + 2 >= host.size() || g_ascii_xdigit_value(host[i + 1]) < 8 || g_ascii_xdigit_value(host[i + 2]) < 0)
+                return false;
+            i += 2;
+        } else if (!IsHostCharacter(static_cast<unsigned char>(host[i]))) {
+            return false;
+        }
+    }
     if (host.size() > 1 && host.back() == '.')
         host.remove_suffix(1);
     for (std::size_t start = 0;;) {

@@ -1,0 +1,17 @@
+#include "page/MainPage.h"
+
+#include "platform/popups/MessageDialog.h"
+
+namespace QuorviBrowser {
+
+namespace {
+constexpr char const* aboutText = "Quorvi Browser 1.0\nРазработано командой Quorvi";
+}
+
+void MainPage::BtnSettings_Click(foundation::Object const&, ui::RoutedEventArgs const&)
+{
+    platform::popups::MessageDialog dialog(aboutText);
+    dialog.ShowAsync();
+}
+
+} // namespace QuorviBrowser

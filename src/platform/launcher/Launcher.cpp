@@ -1,0 +1,137 @@
+#include "platform/launcher/Launcher.h"
+
+#include "platform/foundation/GObjectPtr.h"
+#include "platform/storage/GLibHolders.h"
+#include "platform/storage/StorageFileImpl.h"
+#include "platform/ui/CurrentWindow.h"
+
+#include <gtk/gtk.h>
+
+namespace platform::launcher {
+namespace {
+
+using storage::detail::FromUserData;
+using storage::detail::GCharPtr;
+using storage::detail::GErrorOut;
+using foundation::GObjectPtr;
+using storage::detail::ToUserData;
+
+// One request to open a file, until an application has started or it is clear none will.
+struct Launch {
+    foundation::AsyncCompletion<bool> completion;
+    GObjectPtr<GFile> file;
+    std::string path;
+    bool chosen = false; // the picker was answered with an application
+};
+
+constexpr char LaunchKey[] = "quorvi-launch";
+
+GObjectPtr<GAppLaunchContext> NewLaunchContext()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display)
+        return {};
+    return GObjectPtr<GAppLaunchContext>::Adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
+}
+
+void OnStarted(GObject* application, GAsyncResult* result, gpointer data)
+{
+    auto launch = FromUserData<Launch>(data);
+    GErrorOut error;
+    // A failure to start is the application's: the caller learns only that nothing opened.
+    bool started = g_app_info_launch_uris_finish(G_APP_INFO(application), result, error.get());
+    launch->completion.Complete(started);
+}
+
+void Start(std::shared_ptr<Launch> launch, GAppInfo* application)
+{
+    GCharPtr uri(g_file_get_uri(launch->file.get()));
+    GList uris{uri.get(), nullptr, nullptr};
+    auto context = NewLaunchContext();
+    g_app_info_launch_uris_async(application, &uris, context.get(), nullptr, &OnStarted, ToUserData(std::move(launch)));
+}
+
+void OnContentType(GObject*, GAsyncResult* result, gpointer data)
+{
+    auto launch = FromUserData<Launch>(data);
+    GErrorOut error;
+    auto info = GObjectPtr<GFileInfo>::Adopt(g_file_query_info_finish(launch->file.get(), result, error.get()));
+    if (!info)
+        return launch->completion.Fail(foundation::PlatformError(
+            int32_t(0x80004005), "The file \"" + launch->path + "\" cannot be opened: " + error.Message()));
+
+    char const* contentType = g_file_info_get_content_type(info.get());
+    auto application = contentType ? GObjectPtr<GAppInfo>::Adopt(g_app_info_get_default_for_type(contentType, FALSE))
+                                   : GObjectPtr<GAppInfo>();
+    if (!application)
+        return launch->completion.Complete(false);
+    Start(std::move(launch), application.get());
+}
+
+std::shared_ptr<Launch> LaunchOf(GtkWidget* dialog)
+{
+    auto* held = static_cast<std::shared_ptr<Launch>*>(g_object_get_data(G_OBJECT(dialog), LaunchKey));
+    return held ? *held : nullptr;
+}
+
+void OnPickerResponse(GtkDialog* dialog, int response, gpointer)
+{
+    auto launch = LaunchOf(GTK_WIDGET(dialog));
+    GObjectPtr<GAppInfo> application;
+    if (response == GTK_RESPONSE_OK)
+        application = GObjectPtr<GAppInfo>::Adopt(gtk_app_chooser_get_app_info(GTK_APP_CHOOSER(dialog)));
+    launch->chosen = bool(application);
+    gtk_window_destroy(GTK_WINDOW(dialog));
+    if (application)
+        Start(std::move(launch), application.get());
+}
+
+// Cancelled, closed, or gone with its parent: destroying a window hides it
+// at once, whoever still holds a reference to it.
+void OnPickerHidden(GtkWidget* dialog, gpointer)
+{
+    auto launch = LaunchOf(dialog);
+    if (launch && !launch->chosen)
+        launch->completion.Complete(false);
+}
+
+void ShowPicker(std::shared_ptr<Launch> launch)
+{
+    GtkWidget* dialog = gtk_app_chooser_dialog_new(ui::detail::CurrentGtkWindow(),
+                                                   GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                                   launch->file.get());
+    g_object_set_data_full(G_OBJECT(dialog), LaunchKey, new std::shared_ptr<Launch>(std::move(launch)),
+                           [](gpointer held) { delete static_cast<std::shared_ptr<Launch>*>(held); });
+    g_signal_connect(dialog, "response", G_CALLBACK(OnPickerResponse), nullptr);
+    g_signal_connect(dialog, "hide", G_CALLBACK(OnPickerHidden), nullptr);
+    gtk_window_present(GTK_WINDOW(dialog));
+}
+
+} // namespace
+
+foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile const& file)
+{
+    return LaunchFileAsync(file, LauncherOptions());
+}
+
+foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile const& file,
+                                                            LauncherOptions const& options)
+{
+    if (!options)
+        throw foundation::InvalidArgumentError("The launcher options are null.");
+    auto launch = std::make_shared<Launch>();
+    launch->file = storage::detail::ToGFile(file);
+    launch->path = file.Path();
+    auto operation = launch->completion.Operation();
+
+    if (options.DisplayApplicationPicker()) {
+        ShowPicker(std::move(launch));
+    } else {
+        GFile* target = launch->file.get();
+        g_file_query_info_async(target, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
+                                G_PRIORITY_DEFAULT, nullptr, &OnContentType, ToUserData(std::move(launch)));
+    }
+    return operation;
+}
+
+} // namespace platform::launcher

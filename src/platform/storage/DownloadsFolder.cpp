@@ -1,0 +1,122 @@
+#include "platform/storage/DownloadsFolder.h"
+
+#include "platform/foundation/Dispatcher.h"
+#include "platform/storage/FileNames.h"
+#include "platform/storage/StorageFileImpl.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::storage {
+namespace {
+
+using detail::UniqueFd;
+
+// Enough for any folder a person keeps; past it something is wrong.
+constexpr unsigned MaxNameAttempts = 10000;
+
+[[noreturn]] void FailWithErrno(std::string const& what, int error)
+{
+    throw foundation::PlatformError(int32_t(0x80004005), what + ": " + std::strerror(error) + ".");
+}
+
+std::string DownloadsFolderPath()
+{
+    if (char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
+        return configured;
+    // $HOME read afresh: g_get_home_dir() keeps the first value it saw.
+    char const* home = g_getenv("HOME");
+    std::string base = home && *home ? home : g_get_home_dir();
+    return base + "/Downloads";
+}
+
+// The folder itself may be a symbolic link: where it points is the user's choice.
+UniqueFd OpenFolder(std::string const& path)
+{
+    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder && errno == ENOENT) {
+        if (g_mkdir_with_parents(path.c_str(), 0755) != 0)
+            FailWithErrno("The Downloads folder \"" + path + "\" cannot be created", errno);
+        folder = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!folder)
+        FailWithErrno("The Downloads folder \"" + path + "\" cannot be opened", errno);
+    return folder;
+}
+
+std::size_t NameMax(int folder)
+{
+    long limit = ::fpathconf(folder, _PC_NAME_MAX);
+    return limit > 0 ? std::size_t(limit) : std::size_t(NAME_MAX);
+}
+
+StorageFile CreateUniqueFile(std::string const& desiredName)
+{
+    std::string folderPath = DownloadsFolderPath();
+    auto folder = std::make_shared<UniqueFd const>(OpenFolder(folderPath));
+    std::size_t nameMax = NameMax(folder->get());
+    detail::CheckFileName(desiredName, nameMax);
+
+    for (unsigned n = 1; n <= MaxNameAttempts; ++n) {
+        std::string name = n == 1 ? desiredName : detail::NumberedFileName(desiredName, n, nameMax);
+        // O_EXCL fails on any existing entry, a symbolic link included, so
+        // nothing is ever replaced or followed.
+        UniqueFd created(::openat(folder->get(), name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+        if (!created) {
+            int error = errno;
+            if (error == EEXIST)
+                continue;
+            if (error == ENAMETOOLONG)
+                detail::RefuseFileName(name, "it is too long for the file system.");
+            FailWithErrno("The file \"" + name + "\" cannot be created in the Downloads folder \"" + folderPath + "\"",
+                          error);
+        }
+        struct stat status {};
+        if (::fstat(created.get(), &status) != 0)
+            FailWithErrno("The new file \"" + name + "\" cannot be examined", errno);
+
+        auto impl = std::make_shared<detail::StorageFileImpl>();
+        impl->name = name;
+        impl->path = folderPath + "/" + name;
+        impl->folder = std::move(folder);
+        impl->device = status.st_dev;
+        impl->inode = status.st_ino;
+        return StorageFile(std::move(impl));
+    }
+    throw foundation::PlatformError(int32_t(0x80004005), "No free name for \"" + desiredName +
+                                                             "\" was found in the Downloads folder \"" + folderPath +
+                                                             "\" after " + std::to_string(MaxNameAttempts) +
+                                                             " attempts.");
+}
+
+} // namespace
+
+foundation::IAsyncOperation<StorageFile> DownloadsFolder::CreateFileAsync(std::string_view desiredName,
+                                                                          CreationCollisionOption option)
+{
+    foundation::AsyncCompletion<StorageFile> completion;
+    // One system call's worth of work, but callers are promised an answer
+    // from the main loop, never from inside their own call.
+    foundation::PostToUIThread([completion, name = std::string(desiredName), option] {
+        try {
+            if (option != CreationCollisionOption::GenerateUniqueName)
+                throw foundation::InvalidArgumentError(
+                    "Creating a file in the Downloads folder supports only GenerateUniqueName for a taken name.");
+            completion.Complete(CreateUniqueFile(name));
+        } catch (...) {
+            completion.Fail(std::current_exception());
+        }
+    });
+    return completion.Operation();
+}
+
+} // namespace platform::storage

@@ -1,0 +1,78 @@
+#include "platform/storage/StorageFileImpl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform::storage {
+
+using detail::ImplOf;
+
+bool StorageFile::IsInstance(foundation::ObjectImpl const* object)
+{
+    return dynamic_cast<detail::StorageFileImpl const*>(object) != nullptr;
+}
+
+std::string StorageFile::Name() const
+{
+    return ImplOf(*this).name;
+}
+
+std::string StorageFile::Path() const
+{
+    return ImplOf(*this).path;
+}
+
+namespace detail {
+
+StorageFileImpl const& ImplOf(StorageFile const& file)
+{
+    if (!file)
+        throw foundation::InvalidArgumentError("No file was given (the file handle is null).");
+    auto const* impl = dynamic_cast<StorageFileImpl const*>(file.Impl().get());
+    if (!impl)
+        throw foundation::InvalidCastError("The object given as a file is not a file.");
+    return *impl;
+}
+
+UniqueFd OpenForWriting(StorageFile const& file)
+{
+    auto const& impl = ImplOf(file);
+    auto fail = [&](std::string const& reason) -> UniqueFd {
+        throw foundation::PlatformError(int32_t(0x80004005), "The file \"" + impl.path + "\" cannot be written: " + reason);
+    };
+    auto failWithErrno = [&]() -> UniqueFd {
+        int error = errno;
+        return fail(std::string(std::strerror(error)) + ".");
+    };
+
+    // O_NONBLOCK: should a FIFO have taken the file's place, opening it must
+    // not wait for a reader; it has no effect on a regular file.
+    UniqueFd fd(::openat(impl.folder->get(), impl.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+        if (errno == ELOOP)
+            return fail("a symbolic link has taken its place.");
+        if (errno == ENXIO)
+            return fail("another file has taken its place.");
+        return failWithErrno();
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        return failWithErrno();
+    if (!S_ISREG(status.st_mode) || status.st_dev != impl.device || status.st_ino != impl.inode)
+        return fail("another file has taken its place.");
+    // Truncate only now that the file is known to be ours.
+    if (::ftruncate(fd.get(), 0) != 0)
+        return failWithErrno();
+    return fd;
+}
+
+foundation::GObjectPtr<GFile> ToGFile(StorageFile const& file)
+{
+    return foundation::GObjectPtr<GFile>::Adopt(g_file_new_for_path(ImplOf(file).path.c_str()));
+}
+
+} // namespace detail
+} // namespace platform::storage

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/ui/FrameworkElement.h"
+#include "platform/ui/Markup.h"
+
+#include <cstddef>
+
+namespace platform::ui {
+
+class NavigationFailedEventArgs {
+public:
+    NavigationFailedEventArgs(TypeName sourcePageType, std::string reason)
+        : _sourcePageType(std::move(sourcePageType)), _reason(std::move(reason))
+    {
+    }
+    TypeName SourcePageType() const { return _sourcePageType; }
+    // Why the page could not be created.
+    std::string Reason() const { return _reason; }
+
+private:
+    TypeName _sourcePageType;
+    std::string _reason;
+};
+
+using NavigationFailedEventHandler = foundation::Delegate<foundation::Object const&, NavigationFailedEventArgs const&>;
+
+// Shows one page. Navigate creates it through the application's markup type
+// information. An error that escapes a NavigationFailed handler ends the
+// process: without its page the application cannot go on.
+class Frame : public FrameworkElement {
+public:
+    Frame();
+    Frame(std::nullptr_t) : FrameworkElement(nullptr) {}
+    explicit Frame(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
+    static bool IsInstance(foundation::ObjectImpl const* object);
+
+    foundation::Object Content() const;
+    bool Navigate(TypeName const& sourcePageType, std::string_view parameter) const;
+    std::string LastNavigationParameter() const;
+
+    foundation::event_token NavigationFailed(NavigationFailedEventHandler const& handler) const;
+    // How many handlers listen to NavigationFailed (for diagnostics).
+    std::size_t NavigationFailedListenerCount() const;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,146 @@
+#include "platform/ui/FrameworkElement.h"
+
+#include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/KeyMapping.h"
+
+#include <gtk/gtk.h>
+
+namespace platform::ui {
+
+FrameworkElementImpl::FrameworkElementImpl(GtkWidget* widget) : _widget(GTK_WIDGET(g_object_ref_sink(widget))) {}
+
+FrameworkElementImpl::~FrameworkElementImpl()
+{
+    g_clear_object(&_style);
+    g_object_unref(_widget);
+}
+
+void FrameworkElementImpl::SetMaxWidth(double) {}
+
+void FrameworkElementImpl::SetStyle(std::string const& property, std::string const& value)
+{
+    _styleProperties[property] = value;
+    std::string css = "* {";
+    for (auto const& [name, setting] : _styleProperties)
+        css += " " + name + ": " + setting + ";";
+    css += " }";
+    if (!_style) {
+        _style = gtk_css_provider_new();
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_style_context_add_provider(gtk_widget_get_style_context(_widget), GTK_STYLE_PROVIDER(_style),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    gtk_css_provider_load_from_data(_style, css.c_str(), -1);
+}
+
+std::string FrameworkElementImpl::CssBox(Thickness const& box)
+{
+    auto px = [](double value) { return std::to_string(int(value)) + "px"; };
+    return px(box.Top) + " " + px(box.Right) + " " + px(box.Bottom) + " " + px(box.Left);
+}
+
+void FrameworkElementImpl::SetPadding(Thickness const& padding)
+{
+    SetStyle("padding", CssBox(padding));
+}
+
+foundation::event_token FrameworkElementImpl::AddKeyDown(
+    foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&> handler)
+{
+    if (!_keyControllerAttached) {
+        _keyControllerAttached = true;
+        GtkEventController* keys = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+        g_signal_connect(keys, "key-pressed",
+                         G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer self) -> gboolean {
+                             auto* element = static_cast<FrameworkElementImpl*>(self);
+                             KeyRoutedEventArgs args(VirtualKeyFromKeyval(keyval));
+                             element->_keyDown.Raise(foundation::Object(element->shared_from_this()), args);
+                             return args.Handled();
+                         }),
+                         this);
+        gtk_widget_add_controller(_widget, keys);
+    }
+    return _keyDown.Add(std::move(handler));
+}
+
+bool FrameworkElement::IsInstance(foundation::ObjectImpl const* object)
+{
+    return dynamic_cast<FrameworkElementImpl const*>(object) != nullptr;
+}
+
+FrameworkElementImpl& FrameworkElement::Element() const
+{
+    return static_cast<FrameworkElementImpl&>(*_impl);
+}
+
+void FrameworkElement::Margin(Thickness const& margin) const
+{
+    GtkWidget* widget = Element().Widget();
+    gtk_widget_set_margin_start(widget, int(margin.Left));
+    gtk_widget_set_margin_top(widget, int(margin.Top));
+    gtk_widget_set_margin_end(widget, int(margin.Right));
+    gtk_widget_set_margin_bottom(widget, int(margin.Bottom));
+}
+
+void FrameworkElement::VerticalAlignment(ui::VerticalAlignment alignment) const
+{
+    static constexpr GtkAlign align[] = {GTK_ALIGN_START, GTK_ALIGN_CENTER, GTK_ALIGN_END, GTK_ALIGN_FILL};
+    gtk_widget_set_valign(Element().Widget(), align[int(alignment)]);
+}
+
+void FrameworkElement::HorizontalAlignment(ui::HorizontalAlignment alignment) const
+{
+    static constexpr GtkAlign align[] = {GTK_ALIGN_START, GTK_ALIGN_CENTER, GTK_ALIGN_END, GTK_ALIGN_FILL};
+    gtk_widget_set_halign(Element().Widget(), align[int(alignment)]);
+}
+
+void FrameworkElement::MaxWidth(double width) const
+{
+    Element().SetMaxWidth(width);
+}
+
+void FrameworkElement::Width(double width) const
+{
+    gtk_widget_set_size_request(Element().Widget(), int(width), -1);
+}
+
+ui::Visibility FrameworkElement::Visibility() const
+{
+    return gtk_widget_get_visible(Element().Widget()) ? ui::Visibility::Visible : ui::Visibility::Collapsed;
+}
+
+void FrameworkElement::Visibility(ui::Visibility visibility) const
+{
+    gtk_widget_set_visible(Element().Widget(), visibility == ui::Visibility::Visible);
+}
+
+void FrameworkElement::AccessibleName(std::string_view name) const
+{
+    Element().accessibleName = std::string(name);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(Element().Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   Element().accessibleName.c_str(), -1);
+}
+
+std::string FrameworkElement::AccessibleName() const
+{
+    return Element().accessibleName;
+}
+
+void FrameworkElement::ToolTip(std::string_view text) const
+{
+    gtk_widget_set_tooltip_text(Element().Widget(), std::string(text).c_str());
+}
+
+bool FrameworkElement::Focus(FocusState) const
+{
+    return gtk_widget_grab_focus(Element().Widget());
+}
+
+foundation::event_token FrameworkElement::KeyDown(KeyEventHandler const& handler) const
+{
+    return Element().AddKeyDown(handler);
+}
+
+} // namespace platform::ui

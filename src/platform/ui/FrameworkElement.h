@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/foundation/Delegate.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Types.h"
+
+#include <string>
+#include <string_view>
+
+namespace platform::ui {
+
+class FrameworkElementImpl;
+
+class RoutedEventArgs {};
+
+class KeyRoutedEventArgs {
+public:
+    explicit KeyRoutedEventArgs(VirtualKey key) : _key(key) {}
+    VirtualKey Key() const noexcept { return _key; }
+    bool Handled() const noexcept { return _handled; }
+    void Handled(bool handled) const noexcept { _handled = handled; }
+
+private:
+    VirtualKey _key;
+    mutable bool _handled = false;
+};
+
+using RoutedEventHandler = foundation::Delegate<foundation::Object const&, RoutedEventArgs const&>;
+using KeyEventHandler = foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&>;
+
+// Base of every element handle: layout, visibility, focus and keys.
+class FrameworkElement : public foundation::Object {
+public:
+    FrameworkElement(std::nullptr_t) {}
+    explicit FrameworkElement(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
+    static bool IsInstance(foundation::ObjectImpl const* object);
+
+    void Margin(Thickness const& margin) const;
+    void VerticalAlignment(ui::VerticalAlignment alignment) const;
+    void HorizontalAlignment(ui::HorizontalAlignment alignment) const;
+    void MaxWidth(double width) const;
+    void Width(double width) const;
+    ui::Visibility Visibility() const;
+    void Visibility(ui::Visibility visibility) const;
+
+    // The accessible name and the tooltip (AutomationProperties.Name, ToolTipService.ToolTip).
+    void AccessibleName(std::string_view name) const;
+    std::string AccessibleName() const;
+    void ToolTip(std::string_view text) const;
+
+    bool Focus(FocusState state) const;
+
+    foundation::event_token KeyDown(KeyEventHandler const& handler) const;
+
+protected:
+    FrameworkElementImpl& Element() const;
+};
+
+} // namespace platform::ui

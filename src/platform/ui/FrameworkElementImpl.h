@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/foundation/Delegate.h"
+#include "platform/foundation/Object.h"
+#include "platform/ui/Types.h"
+
+#include <map>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkCssProvider GtkCssProvider;
+
+namespace platform::ui {
+
+class KeyRoutedEventArgs;
+
+// The implementation side of every element: it owns one reference to the
+// toolkit widget that shows it.
+class FrameworkElementImpl : public foundation::ObjectImpl {
+public:
+    // Takes the new (floating) widget as its own.
+    explicit FrameworkElementImpl(GtkWidget* widget);
+    ~FrameworkElementImpl() override;
+
+    GtkWidget* Widget() const noexcept { return _widget; }
+
+    virtual void SetMaxWidth(double width);
+    // Style properties without a widget API (padding, background, borders).
+    void SetStyle(std::string const& property, std::string const& value);
+    void SetPadding(Thickness const& padding);
+    static std::string CssBox(Thickness const& box);
+
+    // Key presses reach the element before its inner widgets (capture phase),
+    // so an entry's own Enter handling does not hide them.
+    foundation::event_token AddKeyDown(foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&> handler);
+
+    std::string accessibleName;
+
+    // Attached layout values read by a Grid parent.
+    int gridRow = 0;
+    int gridColumn = 0;
+    int gridColumnSpan = 1;
+
+private:
+    GtkWidget* _widget;
+    GtkCssProvider* _style = nullptr;
+    std::map<std::string, std::string> _styleProperties;
+    foundation::Event<foundation::Object const&, KeyRoutedEventArgs const&> _keyDown;
+    bool _keyControllerAttached = false;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,391 @@
+// Application::LoadComponent: builds a page's element tree from packaged
+// markup. Only the elements and attributes the application's pages use are
+// understood; anything else is an error naming the line, so a typo in the
+// markup never goes unnoticed.
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Markup.h"
+#include "platform/ui/MarkupValues.h"
+#include "platform/ui/Page.h"
+#include "platform/ui/Pivot.h"
+#include "platform/ui/PivotItem.h"
+#include "platform/ui/ProgressBar.h"
+#include "platform/ui/StackPanel.h"
+#include "platform/ui/TextBlock.h"
+#include "platform/ui/TextBox.h"
+
+#include <gio/gio.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace platform::ui {
+namespace {
+
+using foundation::Object;
+
+struct ElementType {
+    std::function<FrameworkElement()> create;
+    std::set<std::string> events;
+    // Sets one attribute of this type; false when the type has no such attribute.
+    std::function<bool(FrameworkElement const&, std::string const&, std::string const&)> set;
+};
+
+bool SetButton(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    auto button = element.as<Button>();
+    if (name == "Content")
+        button.Content(value);
+    else if (name == "FontFamily")
+        button.FontFamily(ui::FontFamily(value));
+    else if (name == "FontSize")
+        button.FontSize(ParseDouble(value));
+    else if (name == "Padding")
+        button.Padding(ParseThickness(value));
+    else
+        return false;
+    return true;
+}
+
+bool SetTextBox(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    auto textBox = element.as<TextBox>();
+    if (name == "PlaceholderText")
+        textBox.PlaceholderText(value);
+    else if (name == "Text")
+        textBox.Text(value);
+    else
+        return false;
+    return true;
+}
+
+bool SetTextBlock(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    auto textBlock = element.as<TextBlock>();
+    if (name == "Text")
+        textBlock.Text(value);
+    else if (name == "TextTrimming")
+        textBlock.TextTrimming(ParseEnum<TextTrimming>(value, {{"None", TextTrimming::None}, {"CharacterEllipsis", TextTrimming::CharacterEllipsis}}));
+    else
+        return false;
+    return true;
+}
+
+bool SetStackPanel(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    auto panel = element.as<StackPanel>();
+    if (name == "Orientation")
+        panel.Orientation(ParseEnum<Orientation>(value, {{"Horizontal", Orientation::Horizontal}, {"Vertical", Orientation::Vertical}}));
+    else if (name == "Spacing")
+        panel.Spacing(ParseDouble(value));
+    else
+        return false;
+    return true;
+}
+
+bool SetGrid(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    auto grid = element.as<Grid>();
+    if (name == "RowSpacing")
+        grid.RowSpacing(ParseDouble(value));
+    else if (name == "ColumnSpacing")
+        grid.ColumnSpacing(ParseDouble(value));
+    else if (name == "Padding")
+        grid.Padding(ParseThickness(value));
+    else
+        return false;
+    return true;
+}
+
+bool SetProgressBar(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    if (name != "IsIndeterminate")
+        return false;
+    element.as<ProgressBar>().IsIndeterminate(ParseBool(value));
+    return true;
+}
+
+bool SetNothing(FrameworkElement const&, std::string const&, std::string const&)
+{
+    return false;
+}
+
+std::map<std::string, ElementType> const& ElementTypes()
+{
+    static std::map<std::string, ElementType> const types{
+        {"Button", {[] { return Button(); }, {"Click", "KeyDown"}, SetButton}},
+        {"TextBox", {[] { return TextBox(); }, {"KeyDown"}, SetTextBox}},
+        {"TextBlock", {[] { return TextBlock(); }, {}, SetTextBlock}},
+        {"StackPanel", {[] { return StackPanel(); }, {"KeyDown"}, SetStackPanel}},
+        {"Grid", {[] { return Grid(); }, {"KeyDown"}, SetGrid}},
+        {"ProgressBar", {[] { return ProgressBar(); }, {}, SetProgressBar}},
+        {"Pivot", {[] { return Pivot(); }, {"KeyDown"}, SetNothing}},
+    };
+    return types;
+}
+
+// Attributes every element understands.
+bool SetCommon(FrameworkElement const& element, std::string const& name, std::string const& value)
+{
+    if (name == "Margin")
+        element.Margin(ParseThickness(value));
+    else if (name == "VerticalAlignment")
+        element.VerticalAlignment(ParseEnum<VerticalAlignment>(
+            value, {{"Top", VerticalAlignment::Top}, {"Center", VerticalAlignment::Center}, {"Bottom", VerticalAlignment::Bottom}, {"Stretch", VerticalAlignment::Stretch}}));
+    else if (name == "HorizontalAlignment")
+        element.HorizontalAlignment(ParseEnum<HorizontalAlignment>(
+            value, {{"Left", HorizontalAlignment::Left}, {"Center", HorizontalAlignment::Center}, {"Right", HorizontalAlignment::Right}, {"Stretch", HorizontalAlignment::Stretch}}));
+    else if (name == "Visibility")
+        element.Visibility(ParseEnum<Visibility>(value, {{"Visible", Visibility::Visible}, {"Collapsed", Visibility::Collapsed}}));
+    else if (name == "Width")
+        element.Width(ParseDouble(value));
+    else if (name == "MaxWidth")
+        element.MaxWidth(ParseDouble(value));
+    else if (name == "AutomationProperties.Name")
+        element.AccessibleName(value);
+    else if (name == "ToolTipService.ToolTip")
+        element.ToolTip(value);
+    else if (name == "Grid.Row")
+        Grid::SetRow(element, ParseInt(value));
+    else if (name == "Grid.Column")
+        Grid::SetColumn(element, ParseInt(value));
+    else if (name == "Grid.ColumnSpan")
+        Grid::SetColumnSpan(element, ParseInt(value));
+    else
+        return false;
+    return true;
+}
+
+bool IsNamespaceAttribute(std::string const& name)
+{
+    return name == "xmlns" || name.starts_with("xmlns:") || name.starts_with("mc:") || name.starts_with("d:");
+}
+
+struct OpenElement {
+    std::string tag;
+    Object element;              // null for the root and for property elements
+    std::optional<Grid> definitionsOf; // inside Grid.RowDefinitions / ColumnDefinitions
+    bool rows = false;
+};
+
+class Loader {
+public:
+    Loader(PageBase& page, IComponentConnector* connector) : _page(page), _connector(connector) {}
+
+    void Start(GMarkupParseContext* context, std::string const& tag, char const** names, char const** values)
+    {
+        _context = context;
+        if (_stack.empty()) {
+            StartRoot(tag, names);
+            return;
+        }
+        OpenElement& parent = _stack.back();
+        if (tag == "Grid.RowDefinitions" || tag == "Grid.ColumnDefinitions") {
+            auto grid = parent.element.try_as<Grid>();
+            if (!grid)
+                Fail(tag + " must be inside a Grid");
+            RequireNoAttributes(tag, names);
+            _stack.push_back({tag, nullptr, grid, tag == "Grid.RowDefinitions"});
+            return;
+        }
+        if (tag == "RowDefinition" || tag == "ColumnDefinition") {
+            if (!parent.definitionsOf || parent.rows != (tag == "RowDefinition"))
+                Fail(tag + " must be inside Grid." + (tag == "RowDefinition" ? "RowDefinitions" : "ColumnDefinitions"));
+            GridLength length = GridLength::Auto;
+            for (int i = 0; names[i]; ++i) {
+                if (std::string(names[i]) != (parent.rows ? "Height" : "Width"))
+                    Fail("the attribute " + std::string(names[i]) + " is not supported on " + tag);
+                length = ParseEnum<GridLength>(values[i], {{"Auto", GridLength::Auto}, {"*", GridLength::Star}});
+            }
+            if (parent.rows)
+                parent.definitionsOf->AddRowDefinition(length);
+            else
+                parent.definitionsOf->AddColumnDefinition(length);
+            _stack.push_back({tag, nullptr, std::nullopt, false});
+            return;
+        }
+        StartElement(tag, names, values);
+    }
+
+    void End()
+    {
+        OpenElement frame = std::move(_stack.back());
+        _stack.pop_back();
+        if (!frame.element)
+            return;
+        AddToParent(_stack.back(), frame.element.as<FrameworkElement>(), frame.tag);
+    }
+
+    [[noreturn]] void Fail(std::string const& message) const
+    {
+        int line = 0;
+        g_markup_parse_context_get_position(_context, &line, nullptr);
+        throw foundation::PlatformError(int32_t(0x802B000A), "The markup is invalid (line " + std::to_string(line) + "): " + message + ".");
+    }
+
+private:
+    void StartRoot(std::string const& tag, char const** names)
+    {
+        if (tag != "Page")
+            Fail("the root element must be a Page, not " + tag);
+        for (int i = 0; names[i]; ++i) {
+            std::string name = names[i];
+            if (name != "x:Class" && !IsNamespaceAttribute(name))
+                Fail("the attribute " + name + " is not supported on Page");
+        }
+        // The page is still being constructed: it has no handle yet.
+        _stack.push_back({tag, nullptr, std::nullopt, false});
+    }
+
+    void StartElement(std::string const& tag, char const** names, char const** values)
+    {
+        auto type = ElementTypes().find(tag);
+        if (type == ElementTypes().end())
+            Fail("the element " + tag + " is not supported");
+        FrameworkElement element = type->second.create();
+        std::optional<int32_t> connectionId;
+        for (int i = 0; names[i]; ++i) {
+            std::string name = names[i];
+            std::string value = values[i];
+            if (name == "x:Name") {
+                if (!_names.insert(value).second)
+                    Fail("the name " + value + " is used twice");
+            } else if (name == "x:ConnectionId") {
+                connectionId = ParseInt(value);
+            } else if (type->second.events.count(name)) {
+                // Events are wired by the component's Connect, not by the loader.
+                if (value.empty())
+                    Fail("the event " + name + " names no handler");
+            } else if (IsNamespaceAttribute(name)) {
+            } else {
+                try {
+                    if (!type->second.set(element, name, value) && !SetCommon(element, name, value))
+                        Fail("the attribute " + name + " is not supported on " + tag);
+                } catch (MarkupValueError const& e) {
+                    Fail("the value of " + name + " on " + tag + " " + e.what());
+                }
+            }
+        }
+        _stack.push_back({tag, element, std::nullopt, false});
+        if (connectionId && _connector)
+            _connector->Connect(*connectionId, element);
+    }
+
+    void AddToParent(OpenElement const& parent, FrameworkElement const& child, std::string const& tag)
+    {
+        if (_stack.size() == 1) {
+            if (_page.Content())
+                Fail("a Page holds one element, and " + tag + " is a second one");
+            _page.Content(child);
+        } else if (auto grid = parent.element.try_as<Grid>()) {
+            grid.Children().Append(child);
+        } else if (auto panel = parent.element.try_as<StackPanel>()) {
+            panel.Children().Append(child);
+        } else {
+            Fail(tag + " cannot be placed inside " + parent.tag);
+        }
+    }
+
+    void RequireNoAttributes(std::string const& tag, char const** names) const
+    {
+        if (names[0])
+            Fail("the attribute " + std::string(names[0]) + " is not supported on " + tag);
+    }
+
+    PageBase& _page;
+    IComponentConnector* _connector;
+    GMarkupParseContext* _context = nullptr;
+    std::vector<OpenElement> _stack;
+    std::set<std::string> _names;
+};
+
+struct ParseState {
+    Loader loader;
+    std::exception_ptr error;
+};
+
+// Errors cannot cross the C parser: keep the first one and stop it.
+template <class F>
+void Guarded(ParseState& state, GError** gerror, F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+        state.error = std::current_exception();
+        g_set_error_literal(gerror, G_MARKUP_ERROR, G_MARKUP_ERROR_INVALID_CONTENT, "stopped");
+    }
+}
+
+GMarkupParser const parser{
+    [](GMarkupParseContext* context, char const* tag, char const** names, char const** values, gpointer data, GError** error) {
+        auto& state = *static_cast<ParseState*>(data);
+        Guarded(state, error, [&] { state.loader.Start(context, tag, names, values); });
+    },
+    [](GMarkupParseContext*, char const*, gpointer data, GError** error) {
+        auto& state = *static_cast<ParseState*>(data);
+        Guarded(state, error, [&] { state.loader.End(); });
+    },
+    [](GMarkupParseContext*, char const* text, gsize length, gpointer data, GError** error) {
+        auto& state = *static_cast<ParseState*>(data);
+        Guarded(state, error, [&] {
+            for (gsize i = 0; i < length; ++i)
+                if (!g_ascii_isspace(text[i]))
+                    state.loader.Fail("text content is not supported");
+        });
+    },
+    nullptr,
+    nullptr,
+};
+
+// "ms-appx:///MainPage.xaml" is the resource "/ms-appx/MainPage.xaml" of
+// the program's resource bundle.
+std::string ResourcePath(foundation::Uri const& locator)
+{
+    if (locator.SchemeName() != "ms-appx")
+        throw foundation::InvalidArgumentError("'" + locator.RawUri() + "' is not an address inside the application package.");
+    return "/ms-appx" + foundation::Uri::UnescapeComponent(locator.Path());
+}
+
+} // namespace
+
+void Application::LoadComponent(foundation::ObjectImpl& component, foundation::Uri const& resourceLocator,
+                                ComponentResourceLocation)
+{
+    auto* page = dynamic_cast<PageBase*>(&component);
+    if (!page)
+        throw foundation::InvalidArgumentError("Only a page can load markup.");
+
+    std::string path = ResourcePath(resourceLocator);
+    GError* error = nullptr;
+    GBytes* bytes = g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+    if (!bytes) {
+        std::string reason = error->message;
+        g_error_free(error);
+        throw foundation::PlatformError(int32_t(0x80070002), "Cannot find the markup '" + resourceLocator.RawUri() + "': " + reason);
+    }
+    gsize size = 0;
+    auto const* data = static_cast<char const*>(g_bytes_get_data(bytes, &size));
+
+    ParseState state{Loader(*page, dynamic_cast<IComponentConnector*>(&component)), nullptr};
+    GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &state, nullptr);
+    gboolean parsed = g_markup_parse_context_parse(context, data, gssize(size), &error) &&
+                      g_markup_parse_context_end_parse(context, &error);
+    g_markup_parse_context_free(context);
+    g_bytes_unref(bytes);
+
+    if (state.error) {
+        g_clear_error(&error);
+        std::rethrow_exception(state.error);
+    }
+    if (!parsed) {
+        std::string reason = error ? error->message : "unknown reason";
+        g_clear_error(&error);
+        throw foundation::PlatformError(int32_t(0x802B000A), "The markup '" + resourceLocator.RawUri() + "' cannot be read: " + reason);
+    }
+}
+
+} // namespace platform::ui

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/ui/Types.h"
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::ui {
+
+// Attribute values of the markup, read the way the markup language writes them.
+class MarkupValueError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+double ParseDouble(std::string_view text);
+int ParseInt(std::string_view text);
+bool ParseBool(std::string_view text);
+// "4", "4,8" (left and right, top and bottom) or "1,2,3,4" (left, top, right, bottom).
+Thickness ParseThickness(std::string_view text);
+
+template <class T>
+T ParseEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, T>> names)
+{
+    for (auto const& [name, value] : names)
+        if (name == text)
+            return value;
+    std::string known;
+    for (auto const& entry : names)
+        known += (known.empty() ? "" : ", ") + std::string(entry.first);
+    throw MarkupValueError("is '" + std::string(text) + "', which is not one of: " + known);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,114 @@
+#include "platform/ui/Pivot.h"
+
+#include "platform/ui/PivotItemImpl.h"
+
+namespace platform::ui {
+
+class PivotImpl final : public FrameworkElementImpl {
+public:
+    PivotImpl() : FrameworkElementImpl(gtk_notebook_new())
+    {
+        gtk_notebook_set_scrollable(Notebook(), TRUE);
+        gtk_widget_set_hexpand(Widget(), TRUE);
+        gtk_widget_set_vexpand(Widget(), TRUE);
+    }
+    std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
+    GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
+
+    std::vector<foundation::Object> items;
+};
+
+namespace {
+
+PivotImpl& ImplOf(foundation::Object const& handle)
+{
+    return static_cast<PivotImpl&>(*handle.Impl());
+}
+
+foundation::PlatformError OutOfRange(uint32_t index)
+{
+    return foundation::PlatformError(int32_t(0x8000000B), "The index " + std::to_string(index) + " is out of range.");
+}
+
+} // namespace
+
+void ItemCollection::Append(foundation::Object const& item) const
+{
+    auto* pivotItem = dynamic_cast<PivotItemImpl*>(item.Impl().get());
+    if (!pivotItem)
+        throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
+    gtk_notebook_append_page(_pivot->Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
+    _pivot->items.push_back(item);
+}
+
+uint32_t ItemCollection::Size() const
+{
+    return uint32_t(_pivot->items.size());
+}
+
+foundation::Object ItemCollection::GetAt(uint32_t index) const
+{
+    if (index >= _pivot->items.size())
+        throw OutOfRange(index);
+    return _pivot->items[index];
+}
+
+bool ItemCollection::IndexOf(foundation::Object const& item, uint32_t& index) const
+{
+    auto found = std::find(_pivot->items.begin(), _pivot->items.end(), item);
+    if (found == _pivot->items.end())
+        return false;
+    index = uint32_t(found - _pivot->items.begin());
+    return true;
+}
+
+void ItemCollection::RemoveAt(uint32_t index) const
+{
+    if (index >= _pivot->items.size())
+        throw OutOfRange(index);
+    gtk_notebook_remove_page(_pivot->Notebook(), int(index));
+    _pivot->items.erase(_pivot->items.begin() + index);
+}
+
+std::vector<foundation::Object>::const_iterator ItemCollection::begin() const
+{
+    return _pivot->items.cbegin();
+}
+
+std::vector<foundation::Object>::const_iterator ItemCollection::end() const
+{
+    return _pivot->items.cend();
+}
+
+Pivot::Pivot() : FrameworkElement(std::make_shared<PivotImpl>()) {}
+
+bool Pivot::IsInstance(foundation::ObjectImpl const* object)
+{
+    return dynamic_cast<PivotImpl const*>(object) != nullptr;
+}
+
+ItemCollection Pivot::Items() const
+{
+    return ItemCollection(std::static_pointer_cast<PivotImpl>(_impl));
+}
+
+foundation::Object Pivot::SelectedItem() const
+{
+    int index = gtk_notebook_get_current_page(ImplOf(*this).Notebook());
+    auto const& items = ImplOf(*this).items;
+    return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)] : nullptr;
+}
+
+int32_t Pivot::SelectedIndex() const
+{
+    return gtk_notebook_get_current_page(ImplOf(*this).Notebook());
+}
+
+void Pivot::SelectedIndex(int32_t index) const
+{
+    if (index < 0 || std::size_t(index) >= ImplOf(*this).items.size())
+        throw OutOfRange(uint32_t(index));
+    gtk_notebook_set_current_page(ImplOf(*this).Notebook(), index);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,296 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/GObjectPtr.h"
+#include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/WebEngine.h"
+
+#include <libsoup/soup.h>
+#include <webkit/webkit.h>
+
+#include <algorithm>
+#include <array>
+
+namespace platform::ui {
+namespace {
+
+constexpr char const* implKey = "quorvi-web-view";
+
+// Nothing a page stores outlives the process.
+WebKitNetworkSession* SharedNetworkSession();
+
+struct WebViewImpl final : FrameworkElementImpl {
+    WebViewImpl();
+    ~WebViewImpl() override
+    {
+        g_cancellable_cancel(pendingTitle.get());
+        g_signal_handlers_disconnect_by_data(Widget(), this);
+        g_object_set_data(G_OBJECT(Widget()), implKey, nullptr);
+        webkit_web_view_stop_loading(View());
+    }
+    std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.WebView"; }
+    WebKitWebView* View() const { return WEBKIT_WEB_VIEW(Widget()); }
+    WebView Handle() { return WebView(shared_from_this()); }
+
+    void Load(foundation::Uri const& uri)
+    {
+        source = uri;
+        webkit_web_view_load_uri(View(), uri.RawUri().c_str());
+    }
+
+    void OnLoadChanged(WebKitLoadEvent event);
+    void OnTitleRead(JSCValue* value);
+    void ReportUnviewable(std::string const& uri, std::string const& mediaType);
+
+    // What was asked for, until a navigation completes; then where it went.
+    foundation::Uri source{nullptr};
+    std::string documentTitle;
+    bool loadFailed = false;
+    foundation::GObjectPtr<GCancellable> pendingTitle;
+    foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
+    foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+};
+
+WebViewImpl& ImplOf(foundation::Object const& handle)
+{
+    return static_cast<WebViewImpl&>(*handle.Impl());
+}
+
+foundation::Uri UriOrNull(char const* text)
+{
+    if (!text || !*text)
+        return nullptr;
+    try {
+        return foundation::Uri(text);
+    } catch (foundation::PlatformError const&) {
+        return nullptr;
+    }
+}
+
+bool IsAttachment(WebKitURIResponse* response)
+{
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    char* disposition = nullptr;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+        return false;
+    bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return attachment;
+}
+
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self)
+{
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;
+    auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
+    if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response))
+        return FALSE;
+    std::string uri = webkit_uri_response_get_uri(response);
+    char const* mediaType = webkit_uri_response_get_mime_type(response);
+    webkit_policy_decision_ignore(decision);
+    static_cast<WebViewImpl*>(self)->ReportUnviewable(uri, mediaType ? mediaType : "");
+    return TRUE;
+}
+
+// Entries that open new windows have no place here: a tab is one view.
+bool IsOffered(WebKitContextMenuAction action)
+{
+    static constexpr std::array withheld{
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW,  WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW,
+        WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW, WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT,
+    };
+    return std::find(withheld.begin(), withheld.end(), action) == withheld.end();
+}
+
+gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult*, gpointer)
+{
+    for (guint i = webkit_context_menu_get_n_items(menu); i-- > 0;) {
+        WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
+        if (!IsOffered(webkit_context_menu_item_get_stock_action(item)))
+            webkit_context_menu_remove(menu, item);
+    }
+    return FALSE;
+}
+
+// A link that asks for a new window opens in this view instead.
+GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer)
+{
+    if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
+        if (char const* uri = webkit_uri_request_get_uri(request); uri && *uri)
+            webkit_web_view_load_uri(view, uri);
+    return nullptr;
+}
+
+gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer)
+{
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+// Downloads the engine starts by itself (a link with a download attribute,
+// "download linked file") go the same way as unviewable content.
+void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer)
+{
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    auto* impl = view ? static_cast<WebViewImpl*>(g_object_get_data(G_OBJECT(view), implKey)) : nullptr;
+    WebKitURIRequest* request = webkit_download_get_request(download);
+    std::string uri = request ? webkit_uri_request_get_uri(request) : "";
+    webkit_download_cancel(download);
+    if (impl && !uri.empty())
+        impl->ReportUnviewable(uri, "");
+}
+
+WebKitNetworkSession* SharedNetworkSession()
+{
+    static WebKitNetworkSession* session = [] {
+        WebKitNetworkSession* ephemeral = webkit_network_session_new_ephemeral();
+        g_signal_connect(ephemeral, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+        return ephemeral;
+    }();
+    return session;
+}
+
+WebViewImpl::WebViewImpl()
+    : FrameworkElementImpl(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", SharedNetworkSession(), nullptr)))
+{
+    g_object_set_data(G_OBJECT(Widget()), implKey, this);
+    g_signal_connect(Widget(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                         static_cast<WebViewImpl*>(self)->OnLoadChanged(event);
+                     }),
+                     this);
+    g_signal_connect(Widget(), "load-failed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) -> gboolean {
+                         static_cast<WebViewImpl*>(self)->loadFailed = true;
+                         return FALSE;
+                     }),
+                     this);
+    g_signal_connect(Widget(), "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(Widget(), "context-menu", G_CALLBACK(OnContextMenu), this);
+    g_signal_connect(Widget(), "create", G_CALLBACK(OnCreate), this);
+    g_signal_connect(Widget(), "permission-request", G_CALLBACK(OnPermissionRequest), this);
+}
+
+void WebViewImpl::OnLoadChanged(WebKitLoadEvent event)
+{
+    if (event == WEBKIT_LOAD_STARTED) {
+        loadFailed = false;
+        // A new load makes the title of the one before it irrelevant.
+        g_cancellable_cancel(pendingTitle.get());
+        pendingTitle = {};
+        return;
+    }
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    // The title can arrive after load-finished; read the document's own
+    // title from the page itself (in a separate script world, so the page's
+    // scripts cannot stand in for it).
+    g_cancellable_cancel(pendingTitle.get());
+    pendingTitle = foundation::GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
+    webkit_web_view_evaluate_javascript(
+        View(), "document.title", -1, "quorvi-title", nullptr, pendingTitle.get(),
+        [](GObject* source, GAsyncResult* result, gpointer self) {
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            // Cancelled: superseded by a newer load, or the view is gone.
+            bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+            g_clear_error(&error);
+            if (!cancelled)
+                static_cast<WebViewImpl*>(self)->OnTitleRead(value);
+            g_clear_object(&value);
+        },
+        this);
+}
+
+void WebViewImpl::OnTitleRead(JSCValue* value)
+{
+    if (value) {
+        char* title = jsc_value_to_string(value);
+        documentTitle = title ? title : "";
+        g_free(title);
+    } else {
+        // No script could run (an error page, a plain-text document): the
+        // engine's own idea of the title is all there is.
+        char const* title = webkit_web_view_get_title(View());
+        documentTitle = title ? title : "";
+    }
+    pendingTitle = {};
+    WebViewNavigationCompletedEventArgs args(UriOrNull(webkit_web_view_get_uri(View())), !loadFailed);
+    if (args.Uri())
+        source = args.Uri();
+    navigationCompleted.Raise(Handle(), args);
+}
+
+void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& mediaType)
+{
+    foundation::Uri address = UriOrNull(uri.c_str());
+    if (!address)
+        return;
+    // Raised from the main loop, not from inside the engine's signal.
+    auto self = std::static_pointer_cast<WebViewImpl>(shared_from_this());
+    foundation::PostToUIThread([self, address, mediaType] {
+        self->unviewableContent.Raise(self->Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType));
+    });
+}
+
+} // namespace
+
+void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host)
+{
+    webkit_network_session_allow_tls_certificate_for_host(SharedNetworkSession(), certificate, host.c_str());
+}
+
+WebView::WebView() : FrameworkElement(std::make_shared<WebViewImpl>()) {}
+
+bool WebView::IsInstance(foundation::ObjectImpl const* object)
+{
+    return dynamic_cast<WebViewImpl const*>(object) != nullptr;
+}
+
+foundation::Uri WebView::Source() const
+{
+    return ImplOf(*this).source;
+}
+
+void WebView::Source(foundation::Uri const& source) const
+{
+    ImplOf(*this).Load(source);
+}
+
+void WebView::Navigate(foundation::Uri const& source) const
+{
+    ImplOf(*this).Load(source);
+}
+
+bool WebView::CanGoBack() const
+{
+    return webkit_web_view_can_go_back(ImplOf(*this).View());
+}
+
+void WebView::GoBack() const
+{
+    webkit_web_view_go_back(ImplOf(*this).View());
+}
+
+std::string WebView::DocumentTitle() const
+{
+    return ImplOf(*this).documentTitle;
+}
+
+foundation::event_token WebView::NavigationCompleted(WebViewNavigationCompletedHandler const& handler) const
+{
+    return ImplOf(*this).navigationCompleted.Add(handler);
+}
+
+void WebView::NavigationCompleted(foundation::event_token token) const
+{
+    ImplOf(*this).navigationCompleted.Remove(token);
+}
+
+foundation::event_token WebView::UnviewableContentIdentified(WebViewUnviewableContentIdentifiedHandler const& handler) const
+{
+    return ImplOf(*this).unviewableContent.Add(handler);
+}
+
+} // namespace platform::ui

@@ -1,0 +1,84 @@
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/GObjectPtr.h"
+#include "platform/ui/ApplicationHost.h"
+#include "platform/ui/CurrentWindow.h"
+#include "platform/ui/FrameworkElementImpl.h"
+
+namespace platform::ui {
+namespace {
+
+struct WindowImpl final : foundation::ObjectImpl {
+    WindowImpl()
+    {
+        GtkApplication* application = detail::RunningGtkApplication();
+        GtkWidget* created = application ? gtk_application_window_new(application) : gtk_window_new();
+        window = foundation::GObjectPtr<GtkWindow>::Ref(GTK_WINDOW(created));
+        gtk_window_set_title(window.get(), "Quorvi Browser");
+        gtk_window_set_default_size(window.get(), 1200, 800);
+        gtk_window_set_icon_name(window.get(), "web-browser");
+    }
+    ~WindowImpl() override { gtk_window_destroy(window.get()); }
+    std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Window"; }
+
+    foundation::GObjectPtr<GtkWindow> window;
+    foundation::Object content;
+};
+
+std::shared_ptr<WindowImpl>& CurrentImpl()
+{
+    static std::shared_ptr<WindowImpl> current;
+    return current;
+}
+
+WindowImpl& ImplOf(foundation::Object const& handle)
+{
+    return static_cast<WindowImpl&>(*handle.Impl());
+}
+
+} // namespace
+
+GtkWindow* detail::CurrentGtkWindow()
+{
+    return CurrentImpl() ? CurrentImpl()->window.get() : nullptr;
+}
+
+bool Window::IsInstance(foundation::ObjectImpl const* object)
+{
+    return dynamic_cast<WindowImpl const*>(object) != nullptr;
+}
+
+Window Window::Current()
+{
+    if (!CurrentImpl())
+        CurrentImpl() = std::make_shared<WindowImpl>();
+    return Window(CurrentImpl());
+}
+
+foundation::Object Window::Content() const
+{
+    return ImplOf(*this).content;
+}
+
+void Window::Content(FrameworkElement const& content) const
+{
+    auto& impl = ImplOf(*this);
+    gtk_window_set_child(impl.window.get(), content ? static_cast<FrameworkElementImpl&>(*content.Impl()).Widget() : nullptr);
+    impl.content = content;
+}
+
+void Window::Activate() const
+{
+    gtk_window_present(ImplOf(*this).window.get());
+}
+
+void Window::Close() const
+{
+    auto& impl = ImplOf(*this);
+    gtk_window_set_child(impl.window.get(), nullptr);
+    impl.content = nullptr;
+    if (CurrentImpl().get() == &impl)
+        CurrentImpl().reset();
+}
+
+} // namespace platform::ui

@@ -1,0 +1,200 @@
+#include "Await.h"
+#include "TemporaryHome.h"
+
+#include "platform/storage/DownloadsFolder.h"
+#include "platform/transfer/BackgroundDownloader.h"
+#include "support/LoopbackServer.h"
+#include "support/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quorvi::test;
+using platform::foundation::Uri;
+using platform::storage::CreationCollisionOption;
+using platform::storage::DownloadsFolder;
+using platform::storage::StorageFile;
+using platform::transfer::BackgroundDownloader;
+using platform::transfer::DownloadOperation;
+
+// Bytes of every value, zeros included, in an order that shows a shifted or repeated block.
+std::string Pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 256) & 0xFF);
+    return bytes;
+}
+
+class DownloadOperationTest : public testing::Test {
+protected:
+    TemporaryHome home;
+    LoopbackServer server;
+
+    StorageFile NewFile(std::string const& name = "download.bin")
+    {
+        return Await(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+    }
+
+    static DownloadOperation Download(std::string const& url, StorageFile const& file)
+    {
+        return BackgroundDownloader().CreateDownload(Uri(url), file);
+    }
+};
+
+TEST_F(DownloadOperationTest, WritesTheBodyIntoTheFileByteForByte)
+{
+    std::string body = Pattern(300 * 1024 + 17);
+    server.Serve("/files/data.bin", body);
+    StorageFile file = NewFile();
+
+    DownloadOperation download = Download(server.Url("/files/data.bin"), file);
+    auto started = download.StartAsync();
+    EXPECT_EQ(started.Status(), platform::foundation::AsyncStatus::Started);
+    EXPECT_EQ(Await(started), download);
+
+    std::string written = ReadFile(file.Path());
+    EXPECT_EQ(written.size(), body.size());
+    EXPECT_TRUE(written == body) << "the bytes differ";
+    EXPECT_EQ(download.ResultFile(), file);
+    EXPECT_THROW(download.StartAsync(), platform::foundation::PlatformError) << "a download runs once";
+}
+
+TEST_F(DownloadOperationTest, AnErrorStatusFailsAndWritesNothing)
+{
+    struct Case {
+        unsigned status;
+        std::string message;
+    };
+    Case const cases[] = {
+        {404, "The server answered 404 (Not Found)."},
+        {500, "The server answered 500 (Internal Server Error)."},
+        {403, "The server answered 403 (Forbidden)."},
+    };
+    for (auto const& c : cases) {
+        std::string path = "/status/" + std::to_string(c.status);
+        server.ServeStatus(path, c.status);
+        StorageFile file = NewFile();
+        EXPECT_EQ(FailureOf(Download(server.Url(path), file).StartAsync()), c.message);
+        EXPECT_TRUE(fs::exists(file.Path())) << "the created file stays";
+        EXPECT_EQ(fs::file_size(file.Path()), 0u) << c.status;
+    }
+}
+
+TEST_F(DownloadOperationTest, ATransferThatCannotCompleteFailsWithAReadableMessage)
+{
+    LoopbackServer secure(LoopbackServer::Security::SelfSignedTls);
+    struct Case {
+        char const* what;
+        std::function<std::string()> url;
+        std::string message; // the start of it
+    };
+    Case const cases[] = {
+        {"cut in the middle",
+         [&] {
+             LoopbackServer::Response response;
+             response.body = Pattern(512 * 1024);
+             response.chunkSize = 64 * 1024;
+             response.cutAfter = 200 * 1024;
+             server.Serve("/cut.bin", response);
+             return server.Url("/cut.bin");
+         },
+         "The download from 127.0.0.1:" + std::to_string(server.Port()) + " broke off"},
+        {"refused connection", [&] { return server.RefusingUrl("/file.bin"); },
+         "Could not connect to 127.0.0.1:"},
+        {"untrusted certificate",
+         [&] {
+             secure.Serve("/file.bin", "secret");
+             return secure.Url("/file.bin");
+         },
+         "The secure connection to 127.0.0.1:" + std::to_string(secure.Port()) + " was refused: its certificate"},
+    };
+    for (auto const& c : cases) {
+        StorageFile file = NewFile();
+        std::string failure = FailureOf(Download(c.url(), file).StartAsync());
+        EXPECT_EQ(failure.substr(0, c.message.size()), c.message) << c.what << ": " << failure;
+    }
+    EXPECT_EQ(secure.RequestCount("/file.bin"), 0) << "nothing is sent over an untrusted connection";
+}
+
+TEST_F(DownloadOperationTest, FollowsRedirects)
+{
+    server.ServeRedirect("/old", server.Url("/moved"), 301);
+    server.ServeRedirect("/moved", server.Url("/new/report.pdf"), 302);
+    server.Serve("/new/report.pdf", "%PDF-1.7 report", "application/pdf");
+    StorageFile file = NewFile("report.pdf");
+
+    Await(Download(server.Url("/old"), file).StartAsync());
+    EXPECT_EQ(ReadFile(file.Path()), "%PDF-1.7 report");
+    EXPECT_EQ(server.RequestCount("/new/report.pdf"), 1);
+}
+
+TEST_F(DownloadOperationTest, StreamsALargeBodyWhileTheMainLoopKeepsRunning)
+{
+    std::string body = Pattern(6 * 1024 * 1024);
+    LoopbackServer::Response response;
+    response.body = body;
+    response.chunkSize = 96 * 1024;
+    response.chunkInterval = std::chrono::milliseconds(5);
+    server.Serve("/large.bin", response);
+    StorageFile file = NewFile();
+
+    // A timer that would fall silent if anything blocked the loop.
+    struct Ticks {
+        int count = 0;
+        gint64 last = g_get_monotonic_time();
+        gint64 longestGap = 0;
+    } ticks;
+    guint timer = g_timeout_add(
+        10,
+        [](gpointer data) -> gboolean {
+            auto* t = static_cast<Ticks*>(data);
+            gint64 now = g_get_monotonic_time();
+            t->longestGap = std::max(t->longestGap, now - t->last);
+            t->last = now;
+            ++t->count;
+            return G_SOURCE_CONTINUE;
+        },
+        &ticks);
+    auto started = Download(server.Url("/large.bin"), file).StartAsync();
+    bool finished = Settle(started, std::chrono::seconds(60));
+    g_source_remove(timer);
+
+    ASSERT_TRUE(finished);
+    started.GetResults();
+    EXPECT_GE(ticks.count, 20);
+    EXPECT_LT(ticks.longestGap, 500 * 1000) << "microseconds without a turn of the main loop";
+    std::string written = ReadFile(file.Path());
+    EXPECT_EQ(written.size(), body.size());
+    EXPECT_TRUE(written == body) << "the bytes differ";
+}
+
+TEST_F(DownloadOperationTest, AFileReplacedByASymbolicLinkIsNotWrittenThrough)
+{
+    server.Serve("/file.bin", "payload");
+    StorageFile file = NewFile("report.pdf");
+    fs::path target = home.Path() / "precious.txt";
+    WriteFile(target, "precious");
+    fs::remove(file.Path());
+    fs::create_symlink(target, file.Path());
+
+    std::string failure = FailureOf(Download(server.Url("/file.bin"), file).StartAsync());
+    EXPECT_NE(failure.find("a symbolic link has taken its place"), std::string::npos) << failure;
+    EXPECT_EQ(ReadFile(target), "precious");
+}
+
+TEST_F(DownloadOperationTest, OnlyHttpAddressesAndRealFilesCanBeDownloaded)
+{
+    StorageFile file = NewFile();
+    EXPECT_THROW(Download("ftp://127.0.0.1/file.bin", file), platform::foundation::InvalidArgumentError);
+    EXPECT_THROW(Download("file:///etc/passwd", file), platform::foundation::InvalidArgumentError);
+    EXPECT_THROW(Download(server.Url("/file.bin"), nullptr), platform::foundation::InvalidArgumentError);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "support/BrowserFixture.h"
+
+#include "platform/ui/StackPanel.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WebEngine.h"
+
+#include <glib.h>
+
+namespace quorvi::test {
+
+namespace {
+std::string const homePageHtml =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Домашняя</title></head><body>home</body></html>";
+std::string const searchPageHtml =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Поиск</title></head><body>results</body></html>";
+} // namespace
+
+LoopbackServer& BrowserTest::Home()
+{
+    static LoopbackServer server(LoopbackServer::Security::SelfSignedTls);
+    return server;
+}
+
+LoopbackServer& BrowserTest::Site()
+{
+    static LoopbackServer server;
+    return server;
+}
+
+std::string BrowserTest::HomeAddress()
+{
+    return "https://127.0.0.1:" + std::to_string(Home().Port());
+}
+
+void BrowserTest::SetUpTestSuite()
+{
+    // The setting is read once per process: every suite shares this server.
+    std::string host = "127.0.0.1:" + std::to_string(Home().Port());
+    g_setenv("QUORVI_SEARCH_HOST", host.c_str(), TRUE);
+    platform::ui::TrustCertificateForHost(Home().Certificate(), "127.0.0.1");
+    Home().Serve("/", homePageHtml, "text/html; charset=utf-8");
+    Home().Serve("/search", searchPageHtml, "text/html; charset=utf-8");
+}
+
+void BrowserTest::SetUp()
+{
+    ASSERT_EQ(QuorviBrowser::MainPage::HomePage(), HomeAddress());
+    _app = platform::foundation::make<QuorviBrowser::App>();
+    _app->OnLaunched(platform::ui::LaunchActivatedEventArgs("", false, platform::ui::ApplicationExecutionState::NotRunning));
+    auto frame = platform::ui::Window::Current().Content().as<platform::ui::Frame>();
+    _page = std::dynamic_pointer_cast<QuorviBrowser::MainPage>(frame.Content().Impl());
+    ASSERT_TRUE(_page);
+}
+
+void BrowserTest::TearDown()
+{
+    platform::ui::Window::Current().Close();
+    _page.reset();
+    _app.reset();
+    PumpPending();
+}
+
+platform::ui::PivotItem BrowserTest::Tab(uint32_t index) const
+{
+    return Page().TabsPivot.Items().GetAt(index).as<platform::ui::PivotItem>();
+}
+
+platform::ui::WebView BrowserTest::WebViewOf(uint32_t index) const
+{
+    return Tab(index).Content().as<platform::ui::WebView>();
+}
+
+std::string BrowserTest::TitleOf(uint32_t index) const
+{
+    auto header = Tab(index).Header().as<platform::ui::StackPanel>();
+    return header.Children().GetAt(0).as<platform::ui::TextBlock>().Text();
+}
+
+bool BrowserTest::WaitForTitle(uint32_t index, std::string const& title) const
+{
+    return PumpUntil([&] { return Page().TabsPivot.Items().Size() > index && TitleOf(index) == title; });
+}
+
+
+} // namespace quorvi::test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ui/FrameworkElement.h"
+
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace quorvi::test {
+
+// The toolkit widget behind an element, to drive and read it as a user would.
+GtkWidget* WidgetOf(platform::ui::FrameworkElement const& element);
+
+// Clicks a button.
+void Click(platform::ui::FrameworkElement const& button);
+
+// Delivers a key press to the element's key handlers (as the toolkit does
+// for a real key), then lets the element's own widgets see it too.
+void PressKey(platform::ui::FrameworkElement const& element, unsigned int keyval);
+
+bool HasFocusWithin(platform::ui::FrameworkElement const& element);
+
+} // namespace quorvi::test

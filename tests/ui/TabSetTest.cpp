@@ -1,0 +1,115 @@
+#include "support/BrowserFixture.h"
+#include "support/Widgets.h"
+
+#include "platform/ui/StackPanel.h"
+
+#include <gtk/gtk.h>
+
+namespace quorvi::test {
+namespace {
+
+namespace ui = platform::ui;
+using TabSetTest = BrowserTest;
+
+ui::Button CloseButtonOf(ui::PivotItem const& tab)
+{
+    return tab.Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
+}
+
+TEST_F(TabSetTest, NewTabIsAppendedAndSelectedWhicheverTabWasSelected)
+{
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    Page().TabsPivot.SelectedIndex(0);
+
+    Click(Page().BtnNewTab);
+
+    ASSERT_EQ(Page().TabsPivot.Items().Size(), 4u);
+    EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 3);
+    EXPECT_EQ(TitleOf(3), "Загрузка...");
+    EXPECT_EQ(WebViewOf(3).Source().RawUri(), HomeAddress());
+    EXPECT_TRUE(WaitForTitle(3, "Домашняя"));
+}
+
+TEST_F(TabSetTest, ClosingATabRemovesThatItemAloneEvenOnTheSameAddress)
+{
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    auto first = Tab(0);
+    auto second = Tab(1);
+
+    Click(CloseButtonOf(first));
+
+    ASSERT_EQ(Page().TabsPivot.Items().Size(), 1u);
+    EXPECT_EQ(Tab(0), second);
+    EXPECT_EQ(Page().TabsPivot.SelectedItem(), second);
+}
+
+TEST_F(TabSetTest, ClosingTheLastTabOpensAFreshHomeTab)
+{
+    auto closed = Tab(0);
+    auto closedView = WebViewOf(0);
+    EXPECT_TRUE(WaitForTitle(0, "Домашняя"));
+
+    Click(CloseButtonOf(closed));
+
+    ASSERT_EQ(Page().TabsPivot.Items().Size(), 1u);
+    EXPECT_NE(Tab(0), closed);
+    EXPECT_NE(WebViewOf(0), closedView);
+    EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 0);
+    EXPECT_EQ(TitleOf(0), "Загрузка...");
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress());
+}
+
+TEST_F(TabSetTest, AClosedTabAndItsWebViewAreReleased)
+{
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    platform::foundation::weak_ref<ui::PivotItem> tab = Tab(1);
+    platform::foundation::weak_ref<ui::WebView> view = WebViewOf(1);
+    bool engineViewFinalized = false;
+    g_object_weak_ref(G_OBJECT(WidgetOf(WebViewOf(1))), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
+                      &engineViewFinalized);
+
+    Click(CloseButtonOf(Tab(1)));
+    PumpPending();
+
+    EXPECT_FALSE(tab.get());
+    EXPECT_FALSE(view.get());
+    EXPECT_TRUE(engineViewFinalized);
+}
+
+TEST_F(TabSetTest, CloseTabOfAnItemNoLongerThereRemovesNothing)
+{
+    ui::PivotItem stranger;
+    Page().CloseTab(stranger);
+    EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
+}
+
+TEST_F(TabSetTest, CurrentWebViewIsTheSelectedTabsOrNull)
+{
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    Page().TabsPivot.SelectedIndex(0);
+    EXPECT_EQ(Page().GetCurrentWebView(), WebViewOf(0));
+
+    // A tab without a web view, then no tab at all.
+    ui::PivotItem empty;
+    Page().TabsPivot.Items().Append(empty);
+    Page().TabsPivot.SelectedIndex(2);
+    EXPECT_FALSE(Page().GetCurrentWebView());
+    while (Page().TabsPivot.Items().Size() > 0)
+        Page().TabsPivot.Items().RemoveAt(0);
+    EXPECT_FALSE(Page().GetCurrentWebView());
+}
+
+TEST_F(TabSetTest, LongTitlesAreCutWithAnEllipsis)
+{
+    auto title = Tab(0).Header().as<ui::StackPanel>().Children().GetAt(0).as<ui::TextBlock>();
+    title.Text(std::string(200, 'W'));
+    GtkWidget* label = WidgetOf(title);
+    int natural = 0;
+    gtk_widget_measure(label, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &natural, nullptr, nullptr);
+    EXPECT_LE(natural, 110);
+    EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(label)), PANGO_ELLIPSIZE_END);
+}
+
+} // namespace
+} // namespace quorvi::test

@@ -1,0 +1,38 @@
+#include "platform/ui/MarkupValues.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::ui {
+namespace {
+
+void ExpectThickness(Thickness actual, Thickness expected, char const* text)
+{
+    EXPECT_EQ(actual.Left, expected.Left) << text;
+    EXPECT_EQ(actual.Top, expected.Top) << text;
+    EXPECT_EQ(actual.Right, expected.Right) << text;
+    EXPECT_EQ(actual.Bottom, expected.Bottom) << text;
+}
+
+TEST(MarkupValues, ReadsThicknessesAsTheMarkupWritesThem)
+{
+    ExpectThickness(ParseThickness("6"), {6, 6, 6, 6}, "6");
+    ExpectThickness(ParseThickness("4,8"), {4, 8, 4, 8}, "4,8");
+    ExpectThickness(ParseThickness("0, 0, 10, 0"), {0, 0, 10, 0}, "0, 0, 10, 0");
+    for (char const* bad : {"", "1,2,3", "a", "1,,2,3", "1;2"})
+        EXPECT_THROW(ParseThickness(bad), MarkupValueError) << bad;
+}
+
+TEST(MarkupValues, ReadsNumbersBooleansAndNamedValues)
+{
+    EXPECT_EQ(ParseDouble(" 12.5 "), 12.5);
+    EXPECT_EQ(ParseInt("3"), 3);
+    EXPECT_TRUE(ParseBool("True"));
+    EXPECT_FALSE(ParseBool("False"));
+    EXPECT_EQ(ParseEnum<Orientation>("Horizontal", {{"Horizontal", Orientation::Horizontal}}), Orientation::Horizontal);
+    EXPECT_THROW(ParseInt("3.5"), MarkupValueError);
+    EXPECT_THROW(ParseBool("yes"), MarkupValueError);
+    EXPECT_THROW(ParseEnum<Orientation>("Diagonal", {{"Horizontal", Orientation::Horizontal}}), MarkupValueError);
+}
+
+} // namespace
+} // namespace platform::ui
