@@ -97,23 +97,22 @@ TEST_F(DownloadOperationTest, ATransferThatCannotCompleteFailsWithAReadableMessa
     };
     Case const cases[] = {
         {"cut in the middle",
-         [&] {
-             LoopbackServer::Response response;
-             response.body = Pattern(512 * 1024);
-             response.chunkSize = 64 * 1024;
-             response.cutAfter = 200 * 1024;
-             server.Serve("/cut.bin", response);
-             return server.Url("/cut.bin");
-         },
-         "The download from 127.0.0.1:" + std::to_string(server.Port()) + " broke off"},
-        {"refused connection", [&] { return server.RefusingUrl("/file.bin"); },
-         "Could not connect to 127.0.0.1:"},
+            [&] {
+                LoopbackServer::Response response;
+                response.body = Pattern(512 * 1024);
+                response.chunkSize = 64 * 1024;
+                response.cutAfter = 200 * 1024;
+                server.Serve("/cut.bin", response);
+                return server.Url("/cut.bin");
+            },
+            "The download from 127.0.0.1:" + std::to_string(server.Port()) + " broke off"},
+        {"refused connection", [&] { return server.RefusingUrl("/file.bin"); }, "Could not connect to 127.0.0.1:"},
         {"untrusted certificate",
-         [&] {
-             secure.Serve("/file.bin", "secret");
-             return secure.Url("/file.bin");
-         },
-         "The secure connection to 127.0.0.1:" + std::to_string(secure.Port()) + " was refused: its certificate"},
+            [&] {
+                secure.Serve("/file.bin", "secret");
+                return secure.Url("/file.bin");
+            },
+            "The secure connection to 127.0.0.1:" + std::to_string(secure.Port()) + " was refused: its certificate"},
     };
     for (auto const& c : cases) {
         StorageFile file = NewFile();

@@ -59,8 +59,8 @@ TEST_F(DownloadsFolderTest, UsesTheConfiguredDownloadFolder)
             fs::path elsewhere = home.Path() / "Загрузки";
             home.ConfigureDownloads(elsewhere);
             std::string path = Create("report.pdf").Path();
-            bool right = path == (elsewhere / "report.pdf").string() && fs::is_regular_file(path) &&
-                         !fs::exists(home.DefaultDownloads());
+            bool right = path == (elsewhere / "report.pdf").string() && fs::is_regular_file(path)
+                && !fs::exists(home.DefaultDownloads());
             std::fprintf(stderr, "created %s\n", path.c_str());
             std::exit(right ? 0 : 1);
         },
@@ -106,24 +106,36 @@ TEST_F(DownloadsFolderTest, RefusesNamesThatAreNotAPlainFileInTheFolder)
         "bell\x07.txt",
         "delete\x7f.txt",
         std::string(256, 'a'),
-        [] { std::string name; for (int i = 0; i < 128; ++i) name += "ж"; return name; }(),
+        [] {
+            std::string name;
+            for (int i = 0; i < 128; ++i)
+                name += "ж";
+            return name;
+        }(),
         "\xff\xfe-not-utf8.bin",
     };
     for (auto const& name : refused) {
-        std::string failure = FailureOf(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
-        EXPECT_NE(failure.find("cannot be used as a file name"), std::string::npos) << "\"" << name << "\": " << failure;
+        std::string failure
+            = FailureOf(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+        EXPECT_NE(failure.find("cannot be used as a file name"), std::string::npos)
+            << "\"" << name << "\": " << failure;
     }
     EXPECT_EQ(Entries(home.DefaultDownloads()), std::vector<std::string>{});
 }
 
 TEST_F(DownloadsFolderTest, MessagesShowControlCharactersAndLongNamesReadably)
 {
-    std::string failure = FailureOf(DownloadsFolder::CreateFileAsync("line\nbreak", CreationCollisionOption::GenerateUniqueName));
-    EXPECT_EQ(failure, "\"line\\x0Abreak\" cannot be used as a file name: a file name cannot contain control characters.");
+    std::string failure
+        = FailureOf(DownloadsFolder::CreateFileAsync("line\nbreak", CreationCollisionOption::GenerateUniqueName));
+    EXPECT_EQ(
+        failure, "\"line\\x0Abreak\" cannot be used as a file name: a file name cannot contain control characters.");
 
-    failure = FailureOf(DownloadsFolder::CreateFileAsync(std::string(300, 'a'), CreationCollisionOption::GenerateUniqueName));
-    EXPECT_EQ(failure, "\"" + std::string(80, 'a') + "…\" cannot be used as a file name: it is 300 bytes long, "
-                       "and the file system allows at most 255.");
+    failure = FailureOf(
+        DownloadsFolder::CreateFileAsync(std::string(300, 'a'), CreationCollisionOption::GenerateUniqueName));
+    EXPECT_EQ(failure,
+        "\"" + std::string(80, 'a')
+            + "…\" cannot be used as a file name: it is 300 bytes long, "
+              "and the file system allows at most 255.");
 }
 
 TEST_F(DownloadsFolderTest, ASymbolicLinkInTheWayIsNeitherFollowedNorReplaced)
@@ -160,7 +172,7 @@ TEST_F(DownloadsFolderTest, AFreeNameForALongNameStaysWithinTheFileSystemLimit)
 TEST_F(DownloadsFolderTest, OnlyGenerateUniqueNameIsSupported)
 {
     for (auto option : {CreationCollisionOption::ReplaceExisting, CreationCollisionOption::FailIfExists,
-                        CreationCollisionOption::OpenIfExists}) {
+             CreationCollisionOption::OpenIfExists}) {
         std::string failure = FailureOf(DownloadsFolder::CreateFileAsync("report.pdf", option));
         EXPECT_NE(failure.find("supports only GenerateUniqueName"), std::string::npos) << failure;
     }
@@ -192,7 +204,8 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionAndKeepsWithinTheLimit)
         {"a.verylongextension", 2, 12, "a.verylo (2)"},
     };
     for (auto const& c : cases)
-        EXPECT_EQ(NumberedFileName(c.name, c.n, c.nameMax), c.expected) << c.name << " #" << c.n << " max " << c.nameMax;
+        EXPECT_EQ(NumberedFileName(c.name, c.n, c.nameMax), c.expected)
+            << c.name << " #" << c.n << " max " << c.nameMax;
 }
 
 } // namespace

@@ -24,9 +24,9 @@ void UpdateMimeDatabase(fs::path const& folder)
     char* argv[] = {const_cast<char*>("update-mime-database"), path.data(), nullptr};
     platform::storage::detail::GErrorOut error;
     int status = 0;
-    if (!g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status,
-                      error.get()) ||
-        !g_spawn_check_wait_status(status, error.get()))
+    if (!g_spawn_sync(
+            nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status, error.get())
+        || !g_spawn_check_wait_status(status, error.get()))
         throw std::runtime_error("update-mime-database (package shared-mime-info) failed: " + error.Message());
 }
 
@@ -42,31 +42,30 @@ struct Session {
         root = made.get();
 
         for (auto [variable, folder] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"},
-                                        {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"},
-                                        {"XDG_STATE_HOME", "state"}}) {
+                 {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"}}) {
             fs::create_directories(root / folder);
             g_setenv(variable, (root / folder).c_str(), TRUE);
         }
 
         // Two file types of our own, so that no application of the machine claims them.
         Write(root / "data/mime/packages/quorvi-test.xml",
-              std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                          "  <mime-type type=\"application/x-quorvi-test-recorded\"><glob pattern=\"*") +
-                  RecordedExtension +
-                  "\"/></mime-type>\n"
-                  "  <mime-type type=\"application/x-quorvi-test-orphan\"><glob pattern=\"*" +
-                  OrphanExtension + "\"/></mime-type>\n</mime-info>\n");
+            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                        "  <mime-type type=\"application/x-quorvi-test-recorded\"><glob pattern=\"*")
+                + RecordedExtension
+                + "\"/></mime-type>\n"
+                  "  <mime-type type=\"application/x-quorvi-test-orphan\"><glob pattern=\"*"
+                + OrphanExtension + "\"/></mime-type>\n</mime-info>\n");
         UpdateMimeDatabase(root / "data/mime");
 
         fs::path recorder = root / "record-launch";
         Write(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + (root / "launches.txt").string() + "'\n");
         fs::permissions(recorder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
         Write(root / "data/applications/quorvi-test-recorder.desktop",
-              "[Desktop Entry]\nType=Application\nName=Quorvi Test Recorder\nExec=" + recorder.string() +
-                  " %f\nMimeType=application/x-quorvi-test-recorded;\n");
+            "[Desktop Entry]\nType=Application\nName=Quorvi Test Recorder\nExec=" + recorder.string()
+                + " %f\nMimeType=application/x-quorvi-test-recorded;\n");
         Write(root / "config/mimeapps.list",
-              "[Default Applications]\napplication/x-quorvi-test-recorded=quorvi-test-recorder.desktop\n");
+            "[Default Applications]\napplication/x-quorvi-test-recorded=quorvi-test-recorder.desktop\n");
     }
 
     ~Session()

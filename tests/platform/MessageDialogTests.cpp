@@ -99,8 +99,8 @@ TEST_F(MessageDialogTest, ClosingWithoutAChoiceGivesNoCommandAndRunsNone)
         char const* how;
         void (MessageDialogDriver::*close)() const;
     };
-    for (auto const& c : {Case{"Escape", &MessageDialogDriver::PressEscape},
-                          Case{"the close button", &MessageDialogDriver::Close}}) {
+    for (auto const& c :
+        {Case{"Escape", &MessageDialogDriver::PressEscape}, Case{"the close button", &MessageDialogDriver::Close}}) {
         int runs = 0;
         MessageDialog dialog("Content", "Title");
         dialog.Commands().Append(UICommand("Открыть/Установить", [&](IUICommand const&) { ++runs; }));

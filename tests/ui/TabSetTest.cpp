@@ -100,14 +100,27 @@ TEST_F(TabSetTest, CurrentWebViewIsTheSelectedTabsOrNull)
     EXPECT_FALSE(Page().GetCurrentWebView());
 }
 
-TEST_F(TabSetTest, LongTitlesAreCutWithAnEllipsis)
+TEST_F(TabSetTest, ShortTitlesShowWholeAndLongOnesAreCutAtTheLimit)
 {
     auto title = Tab(0).Header().as<ui::StackPanel>().Children().GetAt(0).as<ui::TextBlock>();
-    title.Text(std::string(200, 'W'));
     GtkWidget* label = WidgetOf(title);
-    int natural = 0;
-    gtk_widget_measure(label, GTK_ORIENTATION_HORIZONTAL, -1, nullptr, &natural, nullptr, nullptr);
-    EXPECT_LE(natural, 110);
+    auto widths = [&] {
+        int minimum = 0, natural = 0;
+        gtk_widget_measure(label, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &natural, nullptr, nullptr);
+        return std::pair{minimum, natural};
+    };
+
+    title.Text("Привет");
+    PangoLayout* layout = gtk_widget_create_pango_layout(label, "Привет");
+    int textWidth = 0;
+    pango_layout_get_pixel_size(layout, &textWidth, nullptr);
+    g_object_unref(layout);
+    EXPECT_GE(widths().first, textWidth);
+
+    // Measured with the title's right margin of 10.
+    title.Text(std::string(200, 'W'));
+    EXPECT_LE(widths().first, 110);
+    EXPECT_LE(widths().second, 110);
     EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(label)), PANGO_ELLIPSIZE_END);
 }
 

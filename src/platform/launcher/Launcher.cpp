@@ -10,10 +10,10 @@
 namespace platform::launcher {
 namespace {
 
+using foundation::GObjectPtr;
 using storage::detail::FromUserData;
 using storage::detail::GCharPtr;
 using storage::detail::GErrorOut;
-using foundation::GObjectPtr;
 using storage::detail::ToUserData;
 
 // One request to open a file, until an application has started or it is clear none will.
@@ -86,9 +86,9 @@ void OnPickerResponse(GtkDialog* dialog, int response, gpointer)
         Start(std::move(launch), application.get());
 }
 
-// Cancelled, closed, or gone with its parent: destroying a window hides it
-// at once, whoever still holds a reference to it.
-void OnPickerHidden(GtkWidget* dialog, gpointer)
+// Cancelled, closed, or gone with its parent: destroying a shown window
+// unrealizes it at once, whoever still holds a reference to it.
+void OnPickerUnrealized(GtkWidget* dialog, gpointer)
 {
     auto launch = LaunchOf(dialog);
     if (launch && !launch->chosen)
@@ -98,12 +98,17 @@ void OnPickerHidden(GtkWidget* dialog, gpointer)
 void ShowPicker(std::shared_ptr<Launch> launch)
 {
     GtkWidget* dialog = gtk_app_chooser_dialog_new(ui::detail::CurrentGtkWindow(),
-                                                   GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                                   launch->file.get());
+        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), launch->file.get());
+    // The picker usually comes after the default application could not open
+    // the file, when the type has no recommended ones: offer every installed
+    // application, with the default (if any) first and chosen.
+    GtkWidget* list = gtk_app_chooser_dialog_get_widget(GTK_APP_CHOOSER_DIALOG(dialog));
+    gtk_app_chooser_widget_set_show_default(GTK_APP_CHOOSER_WIDGET(list), TRUE);
+    gtk_app_chooser_widget_set_show_other(GTK_APP_CHOOSER_WIDGET(list), TRUE);
     g_object_set_data_full(G_OBJECT(dialog), LaunchKey, new std::shared_ptr<Launch>(std::move(launch)),
-                           [](gpointer held) { delete static_cast<std::shared_ptr<Launch>*>(held); });
+        [](gpointer held) { delete static_cast<std::shared_ptr<Launch>*>(held); });
     g_signal_connect(dialog, "response", G_CALLBACK(OnPickerResponse), nullptr);
-    g_signal_connect(dialog, "hide", G_CALLBACK(OnPickerHidden), nullptr);
+    g_signal_connect(dialog, "unrealize", G_CALLBACK(OnPickerUnrealized), nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
 }
 
@@ -114,8 +119,8 @@ foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile
     return LaunchFileAsync(file, LauncherOptions());
 }
 
-foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile const& file,
-                                                            LauncherOptions const& options)
+foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(
+    storage::StorageFile const& file, LauncherOptions const& options)
 {
     if (!options)
         throw foundation::InvalidArgumentError("The launcher options are null.");
@@ -129,7 +134,7 @@ foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile
     } else {
         GFile* target = launch->file.get();
         g_file_query_info_async(target, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
-                                G_PRIORITY_DEFAULT, nullptr, &OnContentType, ToUserData(std::move(launch)));
+            G_PRIORITY_DEFAULT, nullptr, &OnContentType, ToUserData(std::move(launch)));
     }
     return operation;
 }

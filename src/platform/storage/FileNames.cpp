@@ -64,8 +64,9 @@ void CheckFileName(std::string_view name, std::size_t nameMax)
     if (!g_utf8_validate(name.data(), gssize(name.size()), nullptr))
         RefuseFileName(name, "it is not valid UTF-8 text.");
     if (name.size() > nameMax)
-        RefuseFileName(name, "it is " + std::to_string(name.size()) + " bytes long, and the file system allows at most " +
-                         std::to_string(nameMax) + ".");
+        RefuseFileName(name,
+            "it is " + std::to_string(name.size()) + " bytes long, and the file system allows at most "
+                + std::to_string(nameMax) + ".");
 }
 
 std::string NumberedFileName(std::string_view name, unsigned n, std::size_t nameMax)

@@ -41,7 +41,8 @@ UniqueFd OpenForWriting(StorageFile const& file)
 {
     auto const& impl = ImplOf(file);
     auto fail = [&](std::string const& reason) -> UniqueFd {
-        throw foundation::PlatformError(int32_t(0x80004005), "The file \"" + impl.path + "\" cannot be written: " + reason);
+        throw foundation::PlatformError(
+            int32_t(0x80004005), "The file \"" + impl.path + "\" cannot be written: " + reason);
     };
     auto failWithErrno = [&]() -> UniqueFd {
         int error = errno;
@@ -50,7 +51,8 @@ UniqueFd OpenForWriting(StorageFile const& file)
 
     // O_NONBLOCK: should a FIFO have taken the file's place, opening it must
     // not wait for a reader; it has no effect on a regular file.
-    UniqueFd fd(::openat(impl.folder->get(), impl.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(
+        ::openat(impl.folder->get(), impl.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
         if (errno == ELOOP)
             return fail("a symbolic link has taken its place.");

@@ -28,8 +28,8 @@ DownloadOperation BackgroundDownloader::CreateDownload(foundation::Uri const& ur
     if (!file)
         throw foundation::InvalidArgumentError("No file was given to download \"" + uri.RawUri() + "\" into.");
     if (uri.SchemeName() != "http" && uri.SchemeName() != "https")
-        throw foundation::InvalidArgumentError("\"" + uri.RawUri() +
-                                               "\" cannot be downloaded: only http and https addresses can.");
+        throw foundation::InvalidArgumentError(
+            "\"" + uri.RawUri() + "\" cannot be downloaded: only http and https addresses can.");
     auto impl = std::make_shared<detail::DownloadOperationImpl>();
     impl->uri = uri;
     impl->file = file;

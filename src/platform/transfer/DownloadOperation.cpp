@@ -13,10 +13,10 @@
 namespace platform::transfer {
 namespace {
 
+using foundation::GObjectPtr;
 using storage::detail::FromUserData;
 using storage::detail::GBytesPtr;
 using storage::detail::GErrorOut;
-using foundation::GObjectPtr;
 using storage::detail::ToUserData;
 
 // Large reads keep the number of main-loop turns per megabyte low; one
@@ -27,8 +27,8 @@ constexpr int32_t E_FAIL = int32_t(0x80004005);
 
 SoupSession* SharedSession()
 {
-    static GObjectPtr<SoupSession> session =
-        GObjectPtr<SoupSession>::Adopt(soup_session_new_with_options("user-agent", "QuorviBrowser/1.0 ", nullptr));
+    static GObjectPtr<SoupSession> session
+        = GObjectPtr<SoupSession>::Adopt(soup_session_new_with_options("user-agent", "QuorviBrowser/1.0 ", nullptr));
     return session.get();
 }
 
@@ -69,7 +69,7 @@ std::string DescribeCertificateProblem(GTlsCertificateFlags flags)
 struct Transfer : std::enable_shared_from_this<Transfer> {
     foundation::AsyncCompletion<DownloadOperation> completion;
     DownloadOperation operation{nullptr};
-    std::string fileName;
+    std::string filePath;
     GObjectPtr<SoupMessage> message;
     GObjectPtr<GInputStream> body;
     GObjectPtr<GOutputStream> output;
@@ -94,9 +94,10 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
         auto const& impl = ImplOf(operation);
         message = GObjectPtr<SoupMessage>::Adopt(soup_message_new("GET", impl.uri.RawUri().c_str()));
         if (!message)
-            throw foundation::InvalidArgumentError("\"" + impl.uri.RawUri() + "\" cannot be downloaded: it is not a valid http address.");
+            throw foundation::InvalidArgumentError(
+                "\"" + impl.uri.RawUri() + "\" cannot be downloaded: it is not a valid http address.");
         soup_session_send_async(SharedSession(), message.get(), G_PRIORITY_DEFAULT, nullptr, &Transfer::OnSent,
-                                ToUserData(shared_from_this()));
+            ToUserData(shared_from_this()));
     }
 
     static void OnSent(GObject*, GAsyncResult* result, gpointer data)
@@ -125,16 +126,16 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
         SoupMessageHeaders* headers = soup_message_get_response_headers(self->message.get());
         char const* coding = soup_message_headers_get_one(headers, "Content-Encoding");
         // A decoded body has its own length; only a plain one can be counted against the header.
-        if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
-            (!coding || g_ascii_strcasecmp(coding, "identity") == 0))
+        if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH
+            && (!coding || g_ascii_strcasecmp(coding, "identity") == 0))
             self->expected = soup_message_headers_get_content_length(headers);
         self->ReadNext();
     }
 
     void ReadNext()
     {
-        g_input_stream_read_bytes_async(body.get(), ReadSize, G_PRIORITY_DEFAULT, nullptr, &Transfer::OnRead,
-                                        ToUserData(shared_from_this()));
+        g_input_stream_read_bytes_async(
+            body.get(), ReadSize, G_PRIORITY_DEFAULT, nullptr, &Transfer::OnRead, ToUserData(shared_from_this()));
     }
 
     static void OnRead(GObject*, GAsyncResult* result, gpointer data)
@@ -148,17 +149,16 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
         gsize size = g_bytes_get_size(bytes.get());
         if (size == 0) {
             if (self->expected >= 0 && self->received < self->expected)
-                return self->Fail("The download from " + self->Server() + " broke off after " +
-                                  std::to_string(self->received) + " of " + std::to_string(self->expected) +
-                                  " bytes.");
-            g_output_stream_close_async(self->output.get(), G_PRIORITY_DEFAULT, nullptr, &Transfer::OnClosed,
-                                        ToUserData(self));
+                return self->Fail("The download from " + self->Server() + " broke off after "
+                    + std::to_string(self->received) + " of " + std::to_string(self->expected) + " bytes.");
+            g_output_stream_close_async(
+                self->output.get(), G_PRIORITY_DEFAULT, nullptr, &Transfer::OnClosed, ToUserData(self));
             return;
         }
         self->received += goffset(size);
         self->pending = std::move(bytes);
         g_output_stream_write_all_async(self->output.get(), g_bytes_get_data(self->pending.get(), nullptr), size,
-                                        G_PRIORITY_DEFAULT, nullptr, &Transfer::OnWritten, ToUserData(self));
+            G_PRIORITY_DEFAULT, nullptr, &Transfer::OnWritten, ToUserData(self));
     }
 
     static void OnWritten(GObject*, GAsyncResult* result, gpointer data)
@@ -183,7 +183,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
 
     std::string WriteFailure(GErrorOut const& error) const
     {
-        return "Writing the file \"" + fileName + "\" failed: " + Sentence(error.Message());
+        return "Writing the file \"" + filePath + "\" failed: " + Sentence(error.Message());
     }
 
     std::string ConnectionFailure(GError const* error) const
@@ -202,8 +202,8 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
             return "Could not connect to " + server + ": the connection was refused.";
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
             return "The server " + server + " did not answer in time.";
-        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE) ||
-            g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE))
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE)
+            || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE))
             return "The server " + server + " cannot be reached: " + reason;
         return "The download from " + server + " failed: " + reason;
     }
@@ -225,7 +225,7 @@ foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
 
     auto transfer = std::make_shared<Transfer>();
     transfer->operation = *this;
-    transfer->fileName = impl.file.Path();
+    transfer->filePath = impl.file.Path();
     transfer->Start();
     return transfer->completion.Operation();
 }

@@ -9,10 +9,7 @@ struct DownloadOperationImpl final : foundation::ObjectImpl {
     storage::StorageFile file{nullptr};
     bool started = false;
 
-    std::string RuntimeClassName() const override
-    {
-        return "Windows.Networking.BackgroundTransfer.DownloadOperation";
-    }
+    std::string RuntimeClassName() const override { return "Windows.Networking.BackgroundTransfer.DownloadOperation"; }
 };
 
 } // namespace platform::transfer::detail

@@ -14,19 +14,29 @@ struct TextBlockImpl final : FrameworkElementImpl {
     GtkLabel* Label() const { return GTK_LABEL(Widget()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.TextBlock"; }
 
-    // The label measures its width in characters: turn the pixel limit into
-    // the number of average characters of its font that fit in it.
+    // An ellipsizing label asks only for room for "…" and, at most, for its
+    // max-width-chars. Ask for the text's own width in pixels up to the
+    // limit instead, so a short title shows whole and a long one is cut at
+    // the limit.
     void SetMaxWidth(double width) override
     {
-        PangoContext* context = gtk_widget_get_pango_context(Widget());
-        PangoFontMetrics* metrics = pango_context_get_metrics(context, nullptr, nullptr);
-        // The label sizes a character as the wider of these two.
-        double charWidth = double(std::max(pango_font_metrics_get_approximate_char_width(metrics),
-                                           pango_font_metrics_get_approximate_digit_width(metrics))) /
-                           PANGO_SCALE;
-        pango_font_metrics_unref(metrics);
-        gtk_label_set_max_width_chars(Label(), std::max(1, int(std::floor(width / std::max(1.0, charWidth)))));
+        maxWidth = width;
+        gtk_label_set_max_width_chars(Label(), 1);
+        KeepTextWidth();
     }
+
+    void KeepTextWidth()
+    {
+        if (maxWidth <= 0)
+            return;
+        PangoLayout* layout = gtk_widget_create_pango_layout(Widget(), gtk_label_get_text(Label()));
+        int textWidth = 0;
+        pango_layout_get_pixel_size(layout, &textWidth, nullptr);
+        g_object_unref(layout);
+        gtk_widget_set_size_request(Widget(), std::min(textWidth, int(maxWidth)), -1);
+    }
+
+    double maxWidth = 0;
 };
 
 TextBlockImpl& ImplOf(foundation::Object const& handle)
@@ -51,6 +61,7 @@ std::string TextBlock::Text() const
 void TextBlock::Text(std::string_view text) const
 {
     gtk_label_set_text(ImplOf(*this).Label(), std::string(text).c_str());
+    ImplOf(*this).KeepTextWidth();
 }
 
 void TextBlock::TextTrimming(ui::TextTrimming trimming) const
