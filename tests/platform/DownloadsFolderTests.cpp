@@ -174,7 +174,7 @@ TEST_F(DownloadsFolderTest, OnlyGenerateUniqueNameIsSupported)
     for (auto option : {CreationCollisionOption::ReplaceExisting, CreationCollisionOption::FailIfExists,
              CreationCollisionOption::OpenIfExists}) {
         std::string failure = FailureOf(DownloadsFolder::CreateFileAsync("report.pdf", option));
-        EXPECT_NE(failure.find("supports only GenerateUniqueName"), std::string::npos) << failure;
+        EXPECT_NE(failure.find("Only GenerateUniqueName is supported"), std::string::npos) << failure;
     }
     EXPECT_EQ(Entries(home.DefaultDownloads()), std::vector<std::string>{});
 }

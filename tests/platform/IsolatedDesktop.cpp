@@ -1,6 +1,6 @@
 #include "IsolatedDesktop.h"
 
-#include "platform/storage/GLibHolders.h"
+#include "platform/foundation/GLibHolders.h"
 
 #include <glib.h>
 
@@ -22,7 +22,7 @@ void UpdateMimeDatabase(fs::path const& folder)
 {
     std::string path = folder.string();
     char* argv[] = {const_cast<char*>("update-mime-database"), path.data(), nullptr};
-    platform::storage::detail::GErrorOut error;
+    platform::foundation::GErrorOut error;
     int status = 0;
     if (!g_spawn_sync(
             nullptr, argv, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &status, error.get())
@@ -35,8 +35,8 @@ struct Session {
 
     Session()
     {
-        platform::storage::detail::GErrorOut error;
-        platform::storage::detail::GCharPtr made(g_dir_make_tmp("quorvi-platform-tests-XXXXXX", error.get()));
+        platform::foundation::GErrorOut error;
+        platform::foundation::GCharPtr made(g_dir_make_tmp("quorvi-platform-tests-XXXXXX", error.get()));
         if (!made)
             throw std::runtime_error("No temporary folder for the tests: " + error.Message());
         root = made.get();
@@ -48,14 +48,14 @@ struct Session {
         }
 
         // Two file types of our own, so that no application of the machine claims them.
+        auto type = [](std::string const& name, std::string const& extension) {
+            return "<mime-type type=\"" + name + "\"><glob pattern=\"*" + extension + "\"/></mime-type>\n";
+        };
         Write(root / "data/mime/packages/quorvi-test.xml",
-            std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                        "  <mime-type type=\"application/x-quorvi-test-recorded\"><glob pattern=\"*")
-                + RecordedExtension
-                + "\"/></mime-type>\n"
-                  "  <mime-type type=\"application/x-quorvi-test-orphan\"><glob pattern=\"*"
-                + OrphanExtension + "\"/></mime-type>\n</mime-info>\n");
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                + type("application/x-quorvi-test-recorded", RecordedExtension)
+                + type("application/x-quorvi-test-orphan", OrphanExtension) + "</mime-info>\n");
         UpdateMimeDatabase(root / "data/mime");
 
         fs::path recorder = root / "record-launch";

@@ -1,7 +1,7 @@
 #include "support/LoopbackServer.h"
 
 #include "platform/foundation/GObjectPtr.h"
-#include "platform/storage/GLibHolders.h"
+#include "platform/foundation/GLibHolders.h"
 
 #include <libsoup/soup.h>
 
@@ -11,9 +11,9 @@ namespace quorvi::test {
 namespace {
 
 using platform::foundation::GObjectPtr;
-using platform::storage::detail::FromUserData;
-using platform::storage::detail::GErrorOut;
-using platform::storage::detail::ToUserData;
+using platform::foundation::FromUserData;
+using platform::foundation::GErrorOut;
+using platform::foundation::ToUserData;
 
 // Self-signed, for CN=127.0.0.1 and localhost; no client trusts it.
 constexpr char SelfSignedPem[] = R"(-----BEGIN CERTIFICATE-----

@@ -1,7 +1,7 @@
 #include "platform/launcher/Launcher.h"
 
 #include "platform/foundation/GObjectPtr.h"
-#include "platform/storage/GLibHolders.h"
+#include "platform/foundation/GLibHolders.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/ui/CurrentWindow.h"
 
@@ -11,10 +11,10 @@ namespace platform::launcher {
 namespace {
 
 using foundation::GObjectPtr;
-using storage::detail::FromUserData;
-using storage::detail::GCharPtr;
-using storage::detail::GErrorOut;
-using storage::detail::ToUserData;
+using foundation::FromUserData;
+using foundation::GCharPtr;
+using foundation::GErrorOut;
+using foundation::ToUserData;
 
 // One request to open a file, until an application has started or it is clear none will.
 struct Launch {

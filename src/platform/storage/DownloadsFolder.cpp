@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <glib.h>
-#include <glib/gstdio.h>
 
 #include <cerrno>
 #include <cstring>
@@ -109,7 +108,7 @@ foundation::IAsyncOperation<StorageFile> DownloadsFolder::CreateFileAsync(
         try {
             if (option != CreationCollisionOption::GenerateUniqueName)
                 throw foundation::InvalidArgumentError(
-                    "Creating a file in the Downloads folder supports only GenerateUniqueName for a taken name.");
+                    "Only GenerateUniqueName is supported for creating a file in the Downloads folder.");
             completion.Complete(CreateUniqueFile(name));
         } catch (...) {
             completion.Fail(std::current_exception());

@@ -1,7 +1,7 @@
 #include "platform/transfer/DownloadOperation.h"
 
 #include "platform/foundation/GObjectPtr.h"
-#include "platform/storage/GLibHolders.h"
+#include "platform/foundation/GLibHolders.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/transfer/DownloadOperationImpl.h"
 
@@ -14,10 +14,10 @@ namespace platform::transfer {
 namespace {
 
 using foundation::GObjectPtr;
-using storage::detail::FromUserData;
-using storage::detail::GBytesPtr;
-using storage::detail::GErrorOut;
-using storage::detail::ToUserData;
+using foundation::FromUserData;
+using foundation::GBytesPtr;
+using foundation::GErrorOut;
+using foundation::ToUserData;
 
 // Large reads keep the number of main-loop turns per megabyte low; one
 // buffer at a time is all the memory a transfer holds.

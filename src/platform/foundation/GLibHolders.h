@@ -9,7 +9,7 @@
 // Owners of GLib resources besides GObjects (see foundation/GObjectPtr.h):
 // an error, a string or a byte buffer that GLib allocated, and the owner of a
 // callback's user data.
-namespace platform::storage::detail {
+namespace platform::foundation {
 
 // Collects a GError from an out-parameter: `Call(..., out.get())`.
 class GErrorOut {
@@ -58,4 +58,4 @@ std::shared_ptr<T> FromUserData(gpointer data)
     return std::move(*held);
 }
 
-} // namespace platform::storage::detail
+} // namespace platform::foundation
