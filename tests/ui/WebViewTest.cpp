@@ -1,4 +1,7 @@
 #include "support/BrowserFixture.h"
+#include "support/Widgets.h"
+
+#include <gtk/gtk.h>
 
 namespace quorvi::test {
 namespace {
@@ -18,6 +21,13 @@ protected:
                      "});</script></body></html>",
                      "text/html; charset=utf-8");
         Home().Serve("/verdict", "<!doctype html><title>verdict</title>", "text/html; charset=utf-8");
+        // One link that fills the page and asks for a new window.
+        Home().Serve("/new-window-link",
+                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>link</title></head>"
+                     "<body style=\"margin:0\"><a href=\"/target\" target=\"_blank\" "
+                     "style=\"display:block;width:100vw;height:100vh\">open</a></body></html>",
+                     "text/html; charset=utf-8");
+        Home().Serve("/target", "<!doctype html><title>target</title>", "text/html; charset=utf-8");
     }
 };
 
@@ -27,6 +37,26 @@ TEST_F(WebViewTest, PermissionRequestsAreDenied)
     WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/asks-permission"));
     ASSERT_TRUE(WaitForTitle(0, "verdict"));
     EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/verdict?notifications=denied&location=denied");
+}
+
+// A real pointer click (through the X server) on a link that asks for a new window.
+TEST_F(WebViewTest, LinksThatAskForANewWindowOpenInTheSameView)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/new-window-link"));
+    ASSERT_TRUE(WaitForTitle(0, "link"));
+
+    GtkWidget* view = WidgetOf(WebViewOf(0));
+    graphene_point_t center = GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
+    graphene_point_t inWindow;
+    ASSERT_TRUE(gtk_widget_compute_point(view, GTK_WIDGET(gtk_widget_get_root(view)), &center, &inWindow));
+    // Without a window manager the window sits at the screen's origin.
+    std::string command = "xdotool mousemove " + std::to_string(int(inWindow.x)) + " " + std::to_string(int(inWindow.y)) + " click 1";
+    ASSERT_TRUE(g_spawn_command_line_async(command.c_str(), nullptr));
+
+    EXPECT_TRUE(WaitForTitle(0, "target"));
+    EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/target");
 }
 
 } // namespace
