@@ -1,0 +1,94 @@
+// Downloads one address into the Downloads folder through the browser's own
+// transfer layer, on a bare GLib main loop, and prints one line:
+//   path=... bytes=... seconds=... ticks=... late_max_ms=... late_p99_ms=...
+// A 10 ms timer runs during the transfer; its lateness is how long the
+// main loop (the browser's user-interface thread) was kept from other work.
+
+#include "platform/foundation/Async.h"
+#include "platform/foundation/Uri.h"
+#include "platform/storage/DownloadsFolder.h"
+#include "platform/transfer/BackgroundDownloader.h"
+
+#include <glib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr guint TickMs = 10;
+
+struct Lateness {
+    gint64 last = 0;
+    std::vector<gint64> late; // microseconds past each tick's due time
+};
+
+struct Outcome {
+    int exitCode = 1;
+    std::string path;
+    gint64 started = 0;
+    gint64 finished = 0;
+};
+
+foundation::IAsyncAction Download(std::string url, std::string name, Outcome& outcome, GMainLoop* loop)
+{
+    try {
+        auto file = co_await storage::DownloadsFolder::CreateFileAsync(
+            name, storage::CreationCollisionOption::GenerateUniqueName);
+        outcome.path = file.Path();
+        outcome.started = g_get_monotonic_time();
+        co_await transfer::BackgroundDownloader().CreateDownload(foundation::Uri(url), file).StartAsync();
+        outcome.finished = g_get_monotonic_time();
+        outcome.exitCode = 0;
+    } catch (std::exception const& e) {
+        std::fprintf(stderr, "quorvi-bench-download: %s\n", e.what());
+    }
+    g_main_loop_quit(loop);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: quorvi-bench-download URL FILE-NAME\n");
+        return 2;
+    }
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+
+    Lateness lateness;
+    lateness.last = g_get_monotonic_time();
+    lateness.late.reserve(1 << 16);
+    g_timeout_add(TickMs, [](gpointer data) -> gboolean {
+        auto* l = static_cast<Lateness*>(data);
+        gint64 now = g_get_monotonic_time();
+        l->late.push_back(std::max<gint64>(0, now - l->last - gint64(TickMs) * 1000));
+        l->last = now;
+        return G_SOURCE_CONTINUE;
+    }, &lateness);
+
+    Outcome outcome;
+    // The coroutine runs until its first wait here; the loop does the rest.
+    auto operation = Download(argv[1], argv[2], outcome, loop);
+    if (operation.Status() == foundation::AsyncStatus::Started)
+        g_main_loop_run(loop);
+
+    if (outcome.exitCode != 0)
+        return outcome.exitCode;
+
+    struct stat info {};
+    ::stat(outcome.path.c_str(), &info);
+    std::sort(lateness.late.begin(), lateness.late.end());
+    auto& late = lateness.late;
+    double maxMs = late.empty() ? 0 : late.back() / 1000.0;
+    double p99Ms = late.empty() ? 0 : late[std::min(late.size() - 1, late.size() * 99 / 100)] / 1000.0;
+    std::printf("path=%s bytes=%lld seconds=%.3f ticks=%zu late_max_ms=%.1f late_p99_ms=%.1f\n", outcome.path.c_str(),
+        static_cast<long long>(info.st_size), (outcome.finished - outcome.started) / 1e6, late.size(), maxMs, p99Ms);
+    return 0;
+}
