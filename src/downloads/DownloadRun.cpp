@@ -10,6 +10,8 @@ namespace QuorviBrowser {
 foundation::fire_and_forget MainPage::WebView_UnviewableContentIdentified(
     ui::WebView const&, ui::WebViewUnviewableContentIdentifiedEventArgs const& args)
 {
+    // The run goes on after the handler returns: it must not outlive the page.
+    auto keepAlive = shared_from_this();
     foundation::Uri url = args.Uri();
     co_await StartDownload(url);
 }
@@ -19,6 +21,7 @@ foundation::IAsyncAction MainPage::StartDownload(foundation::Uri url)
     using namespace platform::storage;
     using namespace platform::transfer;
 
+    auto keepAlive = shared_from_this();
     auto record = std::make_shared<DownloadRecord>();
     bool failed = false;
     std::string errorMessage;

@@ -1,0 +1,586 @@
+#include "support/BrowserFixture.h"
+#include "support/DialogDriver.h"
+#include "support/Widgets.h"
+
+#include "platform/ui/StackPanel.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+namespace quorvi::test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
+namespace foundation = platform::foundation;
+using foundation::Uri;
+using Response = LoopbackServer::Response;
+using namespace std::chrono_literals;
+
+// Files named so are opened by the recorder; files named so are opened by nothing.
+constexpr char OpenedExtension[] = ".quorvi-opened";
+constexpr char OrphanExtension[] = ".quorvi-orphan";
+
+void WriteText(fs::path const& path, std::string const& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadBytes(fs::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Two file types of our own and a recorder application that opens one of
+// them, in a data folder put first in XDG_DATA_DIRS. Done before main():
+// GIO reads these folders once per process.
+struct Associations {
+    fs::path root;
+    std::string problem;
+
+    Associations()
+    {
+        GError* error = nullptr;
+        char* made = g_dir_make_tmp("quorvi-download-tests-XXXXXX", &error);
+        if (!made) {
+            problem = std::string("no temporary folder: ") + error->message;
+            g_error_free(error);
+            return;
+        }
+        root = made;
+        g_free(made);
+
+        auto type = [](std::string const& name, std::string const& extension) {
+            return "<mime-type type=\"" + name + "\"><glob pattern=\"*" + extension + "\"/></mime-type>\n";
+        };
+        WriteText(root / "mime/packages/quorvi-download-test.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                + type("application/x-quorvi-download-opened", OpenedExtension)
+                + type("application/x-quorvi-download-orphan", OrphanExtension) + "</mime-info>\n");
+        std::string mime = (root / "mime").string();
+        char* argv[] = {const_cast<char*>("update-mime-database"), mime.data(), nullptr};
+        int status = 0;
+        if (!g_spawn_sync(nullptr, argv, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
+                nullptr, nullptr, nullptr, nullptr, &status, &error)
+            || !g_spawn_check_wait_status(status, &error)) {
+            problem = std::string("update-mime-database failed: ") + error->message;
+            g_error_free(error);
+            return;
+        }
+
+        fs::path recorder = root / "record-launch";
+        WriteText(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + Record().string() + "'\n");
+        fs::permissions(recorder, fs::perms::owner_all);
+        WriteText(root / "applications/quorvi-download-recorder.desktop",
+            "[Desktop Entry]\nType=Application\nName=Quorvi Download Recorder\nExec=" + recorder.string()
+                + " %f\nMimeType=application/x-quorvi-download-opened;\n");
+        WriteText(root / "applications/mimeapps.list",
+            "[Default Applications]\napplication/x-quorvi-download-opened=quorvi-download-recorder.desktop\n");
+
+        char const* dirs = g_getenv("XDG_DATA_DIRS");
+        std::string rest = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+        g_setenv("XDG_DATA_DIRS", (root.string() + ":" + rest).c_str(), TRUE);
+    }
+
+    ~Associations()
+    {
+        std::error_code ignored;
+        if (!root.empty())
+            fs::remove_all(root, ignored);
+    }
+
+    // One line per launch of the recorder: the path it was started for.
+    fs::path Record() const { return root / "launches.txt"; }
+};
+
+Associations& TheAssociations()
+{
+    static Associations associations;
+    return associations;
+}
+
+[[maybe_unused]] Associations& early = TheAssociations();
+
+std::vector<std::string> Launches()
+{
+    std::vector<std::string> lines;
+    std::istringstream record(ReadBytes(TheAssociations().Record()));
+    for (std::string line; std::getline(record, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool IsAppChooser(GtkWindow* window)
+{
+    return GTK_IS_APP_CHOOSER_DIALOG(window);
+}
+
+fs::path DownloadsFolder()
+{
+    if (char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
+        return configured;
+    return fs::path(g_getenv("HOME")) / "Downloads";
+}
+
+std::set<std::string> DownloadedNames()
+{
+    std::set<std::string> names;
+    std::error_code missing;
+    for (auto const& entry : fs::directory_iterator(DownloadsFolder(), missing))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Every byte value, in an order that no prefix repeats.
+std::string Body(std::size_t size, unsigned seed = 0)
+{
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        body[i] = char((i * 131 + i / 256 + seed) & 0xFF);
+    return body;
+}
+
+Response Served(std::string body, std::string contentType = "application/zip")
+{
+    Response response;
+    response.headers = {{"Content-Type", std::move(contentType)}};
+    response.body = std::move(body);
+    return response;
+}
+
+// Sent in 1 KiB pieces every 50 ms: 20 KiB a second.
+Response Slow(std::string body)
+{
+    Response response = Served(std::move(body));
+    response.chunkSize = 1024;
+    response.chunkInterval = 50ms;
+    return response;
+}
+
+std::string CompletionText(std::string const& filename)
+{
+    return "Файл " + filename + " успешно скачан.\nХотите открыть его?";
+}
+
+ui::Button CloseButtonOf(ui::PivotItem const& tab)
+{
+    return tab.Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
+}
+
+class DownloadTest : public BrowserTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BrowserTest::SetUpTestSuite();
+        Site().Serve("/pages/download-link",
+            "<!doctype html><html><head><meta charset=\"utf-8\"><title>ссылка</title></head><body>"
+            "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
+            "<script>document.getElementById('link').click();</script></body></html>",
+            "text/html; charset=utf-8");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(TheAssociations().problem.empty()) << TheAssociations().problem;
+        BrowserTest::SetUp();
+        _before = DownloadedNames();
+        fs::remove(TheAssociations().Record());
+        ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(_ended, _runs) << "every run has ended, its dialog closed";
+        // Only after a failure is anything still open or running here: no
+        // run may outlive the page, so let each reach its dialog and close it.
+        while (GtkWindow* chooser = FindWindow(IsAppChooser))
+            gtk_window_destroy(chooser);
+        PumpUntil(
+            [&] {
+                if (auto dialog = MessageDialogDriver::Find()) {
+                    dialog->Close();
+                    _ended += !dialog->IsOpen();
+                }
+                return _ended >= _runs;
+            },
+            30s);
+        PumpPending();
+        for (auto const& name : NewFiles())
+            fs::remove(DownloadsFolder() / name);
+        BrowserTest::TearDown();
+    }
+
+    // The files that appeared in the Downloads folder during this test.
+    std::vector<std::string> NewFiles() const
+    {
+        std::vector<std::string> added;
+        for (auto const& name : DownloadedNames())
+            if (!_before.count(name))
+                added.push_back(name);
+        return added;
+    }
+
+    void Download(uint32_t tab, std::string const& path)
+    {
+        ui::WebView view = WebViewOf(tab);
+        if (std::none_of(_watched.begin(), _watched.end(), [&](auto const& watched) { return watched.get() == view; })) {
+            view.UnviewableContentIdentified([this](ui::WebView const&, auto const&) { ++_runs; });
+            _watched.emplace_back(view);
+        }
+        view.Navigate(Uri(Site().Url(path)));
+    }
+
+    foundation::IAsyncAction StartDownload(std::string const& address)
+    {
+        ++_runs;
+        return Page().StartDownload(Uri(address));
+    }
+
+    bool PanelShown() const
+    {
+        GtkWidget* panel = WidgetOf(Page().DownloadPanel);
+        return Page().DownloadPanel.Visibility() == ui::Visibility::Visible && gtk_widget_get_mapped(panel);
+    }
+
+    std::string ShownName() const { return gtk_label_get_text(GTK_LABEL(WidgetOf(Page().DownloadFileName))); }
+
+    struct Ending {
+        std::optional<MessageDialogDriver> dialog;
+        bool panelShownWithIt = false;
+    };
+
+    // The next dialog of a run, and whether the panel still showed when it came.
+    Ending AwaitDialog() const
+    {
+        Ending ending;
+        PumpUntil([&] {
+            ending.dialog = MessageDialogDriver::Find();
+            ending.panelShownWithIt = PanelShown();
+            return ending.dialog.has_value();
+        });
+        return ending;
+    }
+
+    // Chooses `label` (none: closes the window) and waits until the dialog
+    // and the run behind it are gone.
+    void Dismiss(MessageDialogDriver const& dialog, std::string const& label = "Отмена")
+    {
+        if (label.empty())
+            dialog.Close();
+        else
+            dialog.Click(label);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.IsOpen(); }));
+        ++_ended;
+        PumpPending();
+    }
+
+    std::set<std::string> _before;
+    std::vector<foundation::weak_ref<ui::WebView>> _watched; // weak: closing a tab must free its view
+    int _runs = 0;  // started: events seen and runs started directly
+    int _ended = 0; // their dialogs closed
+};
+
+TEST_F(DownloadTest, ContentTheViewCannotShowIsSavedWhileThePanelNamesItAndTheTabsStayResponsive)
+{
+    std::string const body = Body(48 * 1024);
+    Site().Serve("/files/report final.zip", Slow(body));
+    fs::path const file = DownloadsFolder() / "report final.zip";
+
+    Download(0, "/files/report%20final.zip");
+    ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "report final.zip"; }));
+
+    // Another tab loads and is named while the transfer goes on.
+    Click(Page().BtnNewTab);
+    ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+    EXPECT_EQ(MessageDialogDriver::OpenCount(), 0u);
+    EXPECT_TRUE(PanelShown());
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_LT(fs::file_size(file), body.size()) << "the transfer should still be running";
+
+    Ending ending = AwaitDialog();
+    ASSERT_TRUE(ending.dialog);
+    EXPECT_FALSE(ending.panelShownWithIt) << "the panel is collapsed before the dialog shows";
+    EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена");
+    EXPECT_EQ(ending.dialog->Content(), CompletionText("report final.zip"));
+    EXPECT_EQ(ending.dialog->ButtonLabels(), (std::vector<std::string>{"Открыть/Установить", "Отмена"}));
+    EXPECT_EQ(NewFiles(), std::vector<std::string>{"report final.zip"});
+    EXPECT_TRUE(ReadBytes(file) == body) << "the file differs from what the server sent";
+
+    Dismiss(*ending.dialog);
+    EXPECT_EQ(ReadBytes(file).size(), body.size());
+    EXPECT_EQ(ShownName(), "report final.zip") << "the name stays after the run";
+}
+
+TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
+{
+    struct Case {
+        char const* what;
+        std::string route; // as the server sees it
+        Response response;
+        std::string opened; // what the tab navigates to
+        std::string filename;
+    };
+    Response attachment = Served("<!doctype html><title>x</title>", "text/html; charset=utf-8");
+    attachment.headers.emplace_back("Content-Disposition", "attachment; filename=\"suggested.html\"");
+    Case const cases[] = {
+        {"a type no view shows", "/files/archive.bin", Served(Body(5000, 1), "application/octet-stream"),
+            "/files/archive.bin", "archive.bin"},
+        {"a page sent as an attachment, with a query and a suggested name", "/files/get.php", attachment,
+            "/files/get.php?id=5", "get.php"},
+        {"a link with a download attribute to plain text", "/files/notes.txt", Served("просто текст\n", "text/plain"),
+            "/pages/download-link", "notes.txt"},
+        {"an escaped Cyrillic name", "/files/отчет.zip", Served(Body(3000, 2)),
+            "/files/%D0%BE%D1%82%D1%87%D0%B5%D1%82.zip", "отчет.zip"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Site().Serve(c.route, c.response);
+        std::set<std::string> before = DownloadedNames();
+
+        Download(0, c.opened);
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Content(), CompletionText(c.filename));
+        EXPECT_EQ(ShownName(), c.filename);
+        std::set<std::string> after = DownloadedNames();
+        for (auto const& name : before)
+            after.erase(name);
+        EXPECT_EQ(after, std::set<std::string>{c.filename});
+        EXPECT_TRUE(ReadBytes(DownloadsFolder() / c.filename) == c.response.body);
+        Dismiss(*ending.dialog);
+        EXPECT_EQ(_runs, _ended) << "one event, one run";
+    }
+}
+
+TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)
+{
+    std::string const body = Body(20000, 3);
+    Site().Serve("/files/report final.zip", Served(body));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Download(0, "/files/report%20final.zip");
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Content(), CompletionText("report final.zip"));
+        EXPECT_EQ(ShownName(), "report final.zip");
+        Dismiss(*ending.dialog);
+    }
+    EXPECT_EQ(NewFiles(), (std::vector<std::string>{"report final (2).zip", "report final.zip"}));
+    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "report final.zip") == body);
+    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "report final (2).zip") == body);
+}
+
+TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
+{
+    struct Case {
+        char const* what;
+        std::string path;
+        std::optional<Response> response; // none: the address refuses connections
+        std::string written;              // what the file holds afterwards
+        std::string because;              // some words of the reason
+    };
+    Response missing = Served("no such file");
+    missing.status = 404;
+    std::string const whole = Body(32 * 1024, 4);
+    Response cut = Served(whole);
+    cut.cutAfter = 10000;
+    std::string const server = "127.0.0.1:" + std::to_string(Site().Port());
+    Case const cases[] = {
+        {"an error answer", "/files/missing.zip", missing, "", "404"},
+        {"a connection cut half-way", "/files/cut.zip", cut, whole.substr(0, 10000), server},
+        {"a refused connection", "/files/refused.zip", std::nullopt, "", "refused"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<foundation::IAsyncAction> run;
+        if (c.response) {
+            // The view passes it on (its own request is answered the same way).
+            Site().Serve(c.path, *c.response);
+            Download(0, c.path);
+        } else {
+            run = StartDownload(Site().RefusingUrl(c.path));
+        }
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_FALSE(ending.panelShownWithIt);
+        EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
+        std::string content = ending.dialog->Content();
+        ASSERT_EQ(content.rfind("Ошибка: ", 0), 0u) << content;
+        EXPECT_GT(content.size(), std::string("Ошибка: ").size() + 10) << content;
+        EXPECT_NE(content.find(c.because), std::string::npos) << content;
+        EXPECT_TRUE(g_utf8_validate(content.data(), gssize(content.size()), nullptr));
+        EXPECT_EQ(ending.dialog->ButtonLabels().size(), 1u) << "only the platform's dismiss button";
+
+        fs::path file = DownloadsFolder() / c.path.substr(c.path.rfind('/') + 1);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_TRUE(ReadBytes(file) == c.written) << "holds " << fs::file_size(file) << " bytes";
+
+        if (run) {
+            EXPECT_EQ(run->Status(), foundation::AsyncStatus::Started) << "the run ends with its dialog";
+        }
+        Dismiss(*ending.dialog, "");
+        if (run) {
+            EXPECT_TRUE(PumpUntil([&] { return run->Status() == foundation::AsyncStatus::Completed; }));
+        }
+        PumpPending();
+        EXPECT_TRUE(fs::exists(file)) << "the file is the user's";
+    }
+}
+
+TEST_F(DownloadTest, ANameTheDownloadsFolderRefusesCreatesNoFileAndFails)
+{
+    std::string const tooLong(252, 'n');
+    struct Case {
+        char const* what;
+        std::string path;
+    } const cases[] = {
+        {"a line feed", "/files/line%0A"},
+        {"a NUL character", "/files/nul%00.zip"},
+        {"a name of 256 bytes", "/files/" + tooLong + ".zip"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Site().Serve(c.path, Served("never sent"));
+
+        auto run = StartDownload(Site().Url(c.path));
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_FALSE(ending.panelShownWithIt);
+        EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
+        std::string content = ending.dialog->Content();
+        EXPECT_EQ(content.rfind("Ошибка: ", 0), 0u) << content;
+        EXPECT_GT(content.size(), std::string("Ошибка: ").size()) << content;
+        EXPECT_TRUE(g_utf8_validate(content.data(), gssize(content.size()), nullptr));
+        EXPECT_EQ(NewFiles(), std::vector<std::string>{});
+        EXPECT_EQ(Site().RequestCount(c.path), 0) << "nothing is fetched without a file";
+
+        Dismiss(*ending.dialog, "");
+        EXPECT_EQ(run.Status(), foundation::AsyncStatus::Completed);
+    }
+}
+
+TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
+{
+    std::string const first = Body(8 * 1024, 5);
+    std::string const second = Body(40 * 1024, 6);
+    Site().Serve("/files/first.zip", Slow(first));
+    Site().Serve("/files/second.zip", Slow(second));
+
+    Download(0, "/files/first.zip");
+    ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "first.zip"; }));
+    Download(0, "/files/second.zip");
+    ASSERT_TRUE(PumpUntil([&] { return ShownName() == "second.zip"; }));
+
+    Ending firstEnd = AwaitDialog();
+    ASSERT_TRUE(firstEnd.dialog);
+    EXPECT_EQ(firstEnd.dialog->Content(), CompletionText("first.zip"));
+    EXPECT_FALSE(firstEnd.panelShownWithIt) << "the first run to end collapses the panel";
+    EXPECT_LT(fs::file_size(DownloadsFolder() / "second.zip"), second.size()) << "the second should still be running";
+    EXPECT_EQ(ShownName(), "second.zip");
+    Dismiss(*firstEnd.dialog);
+
+    bool panelCameBack = false;
+    std::optional<MessageDialogDriver> secondEnd;
+    ASSERT_TRUE(PumpUntil([&] {
+        panelCameBack = panelCameBack || PanelShown();
+        return (secondEnd = MessageDialogDriver::Find()).has_value();
+    }));
+    EXPECT_FALSE(panelCameBack) << "a run still in progress does not show the panel again";
+    EXPECT_EQ(secondEnd->Content(), CompletionText("second.zip"));
+    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "first.zip") == first);
+    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "second.zip") == second);
+    Dismiss(*secondEnd);
+}
+
+TEST_F(DownloadTest, ClosingTheTabThatStartedARunLetsItFinish)
+{
+    std::string const body = Body(24 * 1024, 7);
+    Site().Serve("/files/closing.zip", Slow(body));
+    Click(Page().BtnNewTab);
+    ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+
+    Download(1, "/files/closing.zip");
+    ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "closing.zip"; }));
+    Click(CloseButtonOf(Tab(1)));
+    ASSERT_EQ(Page().TabsPivot.Items().Size(), 1u);
+
+    Ending ending = AwaitDialog();
+    ASSERT_TRUE(ending.dialog);
+    EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена");
+    EXPECT_EQ(ending.dialog->Content(), CompletionText("closing.zip"));
+    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "closing.zip") == body);
+    Dismiss(*ending.dialog);
+}
+
+TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUserPick)
+{
+    struct Case {
+        char const* what;
+        std::string name;
+        std::string button;
+        bool launches;
+        bool picker;
+    };
+    Case const cases[] = {
+        {"cancelled", std::string("kept") + OpenedExtension, "Отмена", false, false},
+        {"opened by its application", std::string("report") + OpenedExtension, "Открыть/Установить", true, false},
+        {"opened with no application", std::string("data") + OrphanExtension, "Открыть/Установить", false, true},
+    };
+    unsigned seed = 8;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(TheAssociations().Record());
+        // The name is taken, so the run stores under a free one.
+        fs::path taken = DownloadsFolder() / c.name;
+        WriteText(taken, "the user's own");
+        std::size_t dot = c.name.rfind('.');
+        fs::path stored = DownloadsFolder() / (c.name.substr(0, dot) + " (2)" + c.name.substr(dot));
+        std::string const body = Body(4000, seed++);
+        Site().Serve("/files/" + c.name, Served(body, "application/octet-stream"));
+
+        Download(0, "/files/" + c.name);
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Content(), CompletionText(c.name)) << "the derived name, not the stored one";
+        ASSERT_TRUE(ReadBytes(stored) == body);
+        Dismiss(*ending.dialog, c.button);
+
+        if (c.picker) {
+            GtkWindow* chooser = WaitForWindow(IsAppChooser);
+            ASSERT_NE(chooser, nullptr);
+            GFile* offered = nullptr;
+            g_object_get(chooser, "gfile", &offered, nullptr);
+            ASSERT_NE(offered, nullptr);
+            char* offeredPath = g_file_get_path(offered);
+            EXPECT_EQ(fs::path(offeredPath ? offeredPath : ""), stored);
+            g_free(offeredPath);
+            g_object_unref(offered);
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            EXPECT_TRUE(PumpUntil([] { return FindWindow(IsAppChooser) == nullptr; }));
+        }
+        if (c.launches) {
+            ASSERT_TRUE(PumpUntil([] { return !Launches().empty(); }));
+            EXPECT_EQ(Launches(), std::vector<std::string>{stored.string()});
+        }
+        // Whatever was not asked for has a second to show up.
+        std::size_t const launchesExpected = c.launches ? 1 : 0;
+        EXPECT_FALSE(PumpUntil([&] { return Launches().size() > launchesExpected || FindWindow(IsAppChooser); }, 1s))
+            << Launches().size() << " launches";
+        EXPECT_EQ(ReadBytes(taken), "the user's own");
+        EXPECT_TRUE(ReadBytes(stored) == body);
+        EXPECT_EQ(MessageDialogDriver::OpenCount(), 0u);
+    }
+}
+
+} // namespace
+} // namespace quorvi::test
