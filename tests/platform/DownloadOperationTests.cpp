@@ -73,9 +73,9 @@ TEST_F(DownloadOperationTest, AnErrorStatusFailsAndWritesNothing)
         std::string message;
     };
     Case const cases[] = {
-        {404, "The server answered 404 (Not Found)."},
-        {500, "The server answered 500 (Internal Server Error)."},
-        {403, "The server answered 403 (Forbidden)."},
+        {404, "Сервер ответил 404 (Not Found)."},
+        {500, "Сервер ответил 500 (Internal Server Error)."},
+        {403, "Сервер ответил 403 (Forbidden)."},
     };
     for (auto const& c : cases) {
         std::string path = "/status/" + std::to_string(c.status);
@@ -105,14 +105,14 @@ TEST_F(DownloadOperationTest, ATransferThatCannotCompleteFailsWithAReadableMessa
                 server.Serve("/cut.bin", response);
                 return server.Url("/cut.bin");
             },
-            "The download from 127.0.0.1:" + std::to_string(server.Port()) + " broke off"},
-        {"refused connection", [&] { return server.RefusingUrl("/file.bin"); }, "Could not connect to 127.0.0.1:"},
+            "Загрузка с 127.0.0.1:" + std::to_string(server.Port()) + " прервалась"},
+        {"refused connection", [&] { return server.RefusingUrl("/file.bin"); }, "Не удалось подключиться к 127.0.0.1:"},
         {"untrusted certificate",
             [&] {
                 secure.Serve("/file.bin", "secret");
                 return secure.Url("/file.bin");
             },
-            "The secure connection to 127.0.0.1:" + std::to_string(secure.Port()) + " was refused: its certificate"},
+            "Защищённое соединение с 127.0.0.1:" + std::to_string(secure.Port()) + " отклонено: его сертификат"},
     };
     for (auto const& c : cases) {
         StorageFile file = NewFile();
@@ -184,7 +184,7 @@ TEST_F(DownloadOperationTest, AFileReplacedByASymbolicLinkIsNotWrittenThrough)
     fs::create_symlink(target, file.Path());
 
     std::string failure = FailureOf(Download(server.Url("/file.bin"), file).StartAsync());
-    EXPECT_NE(failure.find("a symbolic link has taken its place"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("его место заняла символическая ссылка"), std::string::npos) << failure;
     EXPECT_EQ(ReadFile(target), "precious");
 }
 

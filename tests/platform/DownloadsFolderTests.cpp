@@ -117,7 +117,7 @@ TEST_F(DownloadsFolderTest, RefusesNamesThatAreNotAPlainFileInTheFolder)
     for (auto const& name : refused) {
         std::string failure
             = FailureOf(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
-        EXPECT_NE(failure.find("cannot be used as a file name"), std::string::npos)
+        EXPECT_NE(failure.find("не годится для файла"), std::string::npos)
             << "\"" << name << "\": " << failure;
     }
     EXPECT_EQ(Entries(home.DefaultDownloads()), std::vector<std::string>{});
@@ -128,14 +128,14 @@ TEST_F(DownloadsFolderTest, MessagesShowControlCharactersAndLongNamesReadably)
     std::string failure
         = FailureOf(DownloadsFolder::CreateFileAsync("line\nbreak", CreationCollisionOption::GenerateUniqueName));
     EXPECT_EQ(
-        failure, "\"line\\x0Abreak\" cannot be used as a file name: a file name cannot contain control characters.");
+        failure, "Имя «line\\x0Abreak» не годится для файла: имя файла не может содержать управляющие символы.");
 
     failure = FailureOf(
         DownloadsFolder::CreateFileAsync(std::string(300, 'a'), CreationCollisionOption::GenerateUniqueName));
     EXPECT_EQ(failure,
-        "\"" + std::string(80, 'a')
-            + "…\" cannot be used as a file name: it is 300 bytes long, "
-              "and the file system allows at most 255.");
+        "Имя «" + std::string(80, 'a')
+            + "…» не годится для файла: в нём 300 байт, "
+              "а файловая система допускает не больше 255.");
 }
 
 TEST_F(DownloadsFolderTest, ASymbolicLinkInTheWayIsNeitherFollowedNorReplaced)

@@ -79,7 +79,7 @@ TEST_F(MessageDialogTest, ChoosingAButtonRunsThatCommandOnceClosesAndGivesIt)
 
 TEST_F(MessageDialogTest, WithoutCommandsOneDismissButtonCloses)
 {
-    MessageDialog dialog("Ошибка: The server answered 404 (Not Found).");
+    MessageDialog dialog("Ошибка: Сервер ответил 404 (Not Found).");
     auto shown = dialog.ShowAsync();
     auto driver = MessageDialogDriver::WaitFor();
     ASSERT_TRUE(driver);

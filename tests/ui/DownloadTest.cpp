@@ -398,7 +398,7 @@ TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
     Case const cases[] = {
         {"an error answer", "/files/missing.zip", missing, "", "404"},
         {"a connection cut half-way", "/files/cut.zip", cut, whole.substr(0, 10000), server},
-        {"a refused connection", "/files/refused.zip", std::nullopt, "", "refused"},
+        {"a refused connection", "/files/refused.zip", std::nullopt, "", "отклонено"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);

@@ -43,11 +43,11 @@ UniqueFd OpenFolder(std::string const& path)
     UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder && errno == ENOENT) {
         if (g_mkdir_with_parents(path.c_str(), 0755) != 0)
-            FailWithErrno("The Downloads folder \"" + path + "\" cannot be created", errno);
+            FailWithErrno("Не удаётся создать папку загрузок «" + path + "»", errno);
         folder = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     }
     if (!folder)
-        FailWithErrno("The Downloads folder \"" + path + "\" cannot be opened", errno);
+        FailWithErrno("Не удаётся открыть папку загрузок «" + path + "»", errno);
     return folder;
 }
 
@@ -75,13 +75,13 @@ StorageFile CreateUniqueFile(std::string const& desiredName)
             if (error == EEXIST)
                 continue;
             if (error == ENAMETOOLONG)
-                detail::RefuseFileName(name, "it is too long for the file system.");
+                detail::RefuseFileName(name, "оно слишком длинное для файловой системы.");
             FailWithErrno(
-                "The file \"" + name + "\" cannot be created in the Downloads folder \"" + folderPath + "\"", error);
+                "Не удаётся создать файл «" + name + "» в папке загрузок «" + folderPath + "»", error);
         }
         struct stat status {};
         if (::fstat(created.get(), &status) != 0)
-            FailWithErrno("The new file \"" + name + "\" cannot be examined", errno);
+            FailWithErrno("Не удаётся проверить новый файл «" + name + "»", errno);
 
         auto impl = std::make_shared<detail::StorageFileImpl>();
         impl->name = name;
@@ -92,8 +92,8 @@ StorageFile CreateUniqueFile(std::string const& desiredName)
         return StorageFile(std::move(impl));
     }
     throw foundation::PlatformError(int32_t(0x80004005),
-        "No free name for \"" + desiredName + "\" was found in the Downloads folder \"" + folderPath + "\" after "
-            + std::to_string(MaxNameAttempts) + " attempts.");
+        "Для файла «" + desiredName + "» в папке загрузок «" + folderPath + "» не нашлось свободного имени за "
+            + std::to_string(MaxNameAttempts) + " попыток.");
 }
 
 } // namespace

@@ -46,26 +46,26 @@ std::string Printable(std::string_view name)
 
 void RefuseFileName(std::string_view name, std::string const& reason)
 {
-    throw foundation::InvalidArgumentError("\"" + Printable(name) + "\" cannot be used as a file name: " + reason);
+    throw foundation::InvalidArgumentError("Имя «" + Printable(name) + "» не годится для файла: " + reason);
 }
 
 void CheckFileName(std::string_view name, std::size_t nameMax)
 {
     if (name.empty())
-        RefuseFileName(name, "the name is empty.");
+        RefuseFileName(name, "имя пустое.");
     if (name == "." || name == "..")
-        RefuseFileName(name, "it names a folder, not a file.");
+        RefuseFileName(name, "оно обозначает папку, а не файл.");
     for (unsigned char c : name) {
         if (c == '/')
-            RefuseFileName(name, "a file name cannot contain \"/\".");
+            RefuseFileName(name, "имя файла не может содержать «/».");
         if (c < 0x20 || c == 0x7F)
-            RefuseFileName(name, "a file name cannot contain control characters.");
+            RefuseFileName(name, "имя файла не может содержать управляющие символы.");
     }
     if (!g_utf8_validate(name.data(), gssize(name.size()), nullptr))
-        RefuseFileName(name, "it is not valid UTF-8 text.");
+        RefuseFileName(name, "это не текст в кодировке UTF-8.");
     if (name.size() > nameMax)
         RefuseFileName(name,
-            "it is " + std::to_string(name.size()) + " bytes long, and the file system allows at most "
+            "в нём " + std::to_string(name.size()) + " байт, а файловая система допускает не больше "
                 + std::to_string(nameMax) + ".");
 }
 

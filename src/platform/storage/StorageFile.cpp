@@ -42,7 +42,7 @@ UniqueFd OpenForWriting(StorageFile const& file)
     auto const& impl = ImplOf(file);
     auto fail = [&](std::string const& reason) -> UniqueFd {
         throw foundation::PlatformError(
-            int32_t(0x80004005), "The file \"" + impl.path + "\" cannot be written: " + reason);
+            int32_t(0x80004005), "Не удаётся записать файл «" + impl.path + "»: " + reason);
     };
     auto failWithErrno = [&]() -> UniqueFd {
         int error = errno;
@@ -55,16 +55,16 @@ UniqueFd OpenForWriting(StorageFile const& file)
         ::openat(impl.folder->get(), impl.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
         if (errno == ELOOP)
-            return fail("a symbolic link has taken its place.");
+            return fail("его место заняла символическая ссылка.");
         if (errno == ENXIO)
-            return fail("another file has taken its place.");
+            return fail("его место занял другой файл.");
         return failWithErrno();
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0)
         return failWithErrno();
     if (!S_ISREG(status.st_mode) || status.st_dev != impl.device || status.st_ino != impl.inode)
-        return fail("another file has taken its place.");
+        return fail("его место занял другой файл.");
     // Truncate only now that the file is known to be ours.
     if (::ftruncate(fd.get(), 0) != 0)
         return failWithErrno();

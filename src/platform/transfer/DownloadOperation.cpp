@@ -43,7 +43,7 @@ detail::DownloadOperationImpl& ImplOf(DownloadOperation const& operation)
 std::string Sentence(std::string text)
 {
     if (text.empty())
-        return "unknown reason.";
+        return "причина неизвестна.";
     if (text.back() != '.' && text.back() != '!' && text.back() != '?')
         text += '.';
     return text;
@@ -52,16 +52,16 @@ std::string Sentence(std::string text)
 std::string DescribeCertificateProblem(GTlsCertificateFlags flags)
 {
     if (flags & G_TLS_CERTIFICATE_UNKNOWN_CA)
-        return "its certificate is not signed by a known authority";
+        return "его сертификат не подписан известным центром сертификации";
     if (flags & G_TLS_CERTIFICATE_BAD_IDENTITY)
-        return "its certificate belongs to another site";
+        return "его сертификат выдан другому сайту";
     if (flags & (G_TLS_CERTIFICATE_NOT_ACTIVATED | G_TLS_CERTIFICATE_EXPIRED))
-        return "its certificate is not valid at this time";
+        return "срок действия его сертификата ещё не начался или уже истёк";
     if (flags & G_TLS_CERTIFICATE_REVOKED)
-        return "its certificate has been revoked";
+        return "его сертификат отозван";
     if (flags & G_TLS_CERTIFICATE_INSECURE)
-        return "its certificate uses insecure cryptography";
-    return "its certificate cannot be trusted";
+        return "его сертификат использует ненадёжную криптографию";
+    return "его сертификату нельзя доверять";
 }
 
 // One transfer from the request to the last byte written. Each pending
@@ -81,7 +81,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     std::string Server() const
     {
         GUri* uri = soup_message_get_uri(message.get());
-        std::string server = g_uri_get_host(uri) ? g_uri_get_host(uri) : "the server";
+        std::string server = g_uri_get_host(uri) ? g_uri_get_host(uri) : "(сервер без имени)";
         if (int port = g_uri_get_port(uri); port > 0)
             server += ":" + std::to_string(port);
         return server;
@@ -95,7 +95,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
         message = GObjectPtr<SoupMessage>::Adopt(soup_message_new("GET", impl.uri.RawUri().c_str()));
         if (!message)
             throw foundation::InvalidArgumentError(
-                "\"" + impl.uri.RawUri() + "\" cannot be downloaded: it is not a valid http address.");
+                "«" + impl.uri.RawUri() + "» нельзя скачать: это не адрес http.");
         soup_session_send_async(SharedSession(), message.get(), G_PRIORITY_DEFAULT, nullptr, &Transfer::OnSent,
             ToUserData(shared_from_this()));
     }
@@ -113,7 +113,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
             char const* phrase = soup_message_get_reason_phrase(self->message.get());
             if (!phrase || !*phrase)
                 phrase = soup_status_get_phrase(status);
-            return self->Fail("The server answered " + std::to_string(int(status)) + " (" + phrase + ").");
+            return self->Fail("Сервер ответил " + std::to_string(int(status)) + " (" + phrase + ").");
         }
 
         try {
@@ -144,13 +144,13 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
         GErrorOut error;
         GBytesPtr bytes(g_input_stream_read_bytes_finish(self->body.get(), result, error.get()));
         if (!bytes)
-            return self->Fail("The download from " + self->Server() + " broke off: " + Sentence(error.Message()));
+            return self->Fail("Загрузка с " + self->Server() + " прервалась: " + Sentence(error.Message()));
 
         gsize size = g_bytes_get_size(bytes.get());
         if (size == 0) {
             if (self->expected >= 0 && self->received < self->expected)
-                return self->Fail("The download from " + self->Server() + " broke off after "
-                    + std::to_string(self->received) + " of " + std::to_string(self->expected) + " bytes.");
+                return self->Fail("Загрузка с " + self->Server() + " прервалась: получено "
+                    + std::to_string(self->received) + " байт из " + std::to_string(self->expected) + ".");
             g_output_stream_close_async(
                 self->output.get(), G_PRIORITY_DEFAULT, nullptr, &Transfer::OnClosed, ToUserData(self));
             return;
@@ -183,7 +183,7 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
 
     std::string WriteFailure(GErrorOut const& error) const
     {
-        return "Writing the file \"" + filePath + "\" failed: " + Sentence(error.Message());
+        return "Не удаётся записать файл «" + filePath + "»: " + Sentence(error.Message());
     }
 
     std::string ConnectionFailure(GError const* error) const
@@ -191,21 +191,21 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
         std::string server = Server();
         std::string reason = Sentence(error ? error->message : "");
         if (GTlsCertificateFlags flags = soup_message_get_tls_peer_certificate_errors(message.get()))
-            return "The secure connection to " + server + " was refused: " + DescribeCertificateProblem(flags) + ".";
+            return "Защищённое соединение с " + server + " отклонено: " + DescribeCertificateProblem(flags) + ".";
         if (!error)
-            return "The download from " + server + " failed.";
+            return "Загрузка с " + server + " не удалась.";
         if (error->domain == G_TLS_ERROR)
-            return "The secure connection to " + server + " failed: " + reason;
+            return "Не удалось установить защищённое соединение с " + server + ": " + reason;
         if (error->domain == G_RESOLVER_ERROR)
-            return "The server " + server + " could not be found: " + reason;
+            return "Сервер " + server + " не найден: " + reason;
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED))
-            return "Could not connect to " + server + ": the connection was refused.";
+            return "Не удалось подключиться к " + server + ": соединение отклонено.";
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
-            return "The server " + server + " did not answer in time.";
+            return "Сервер " + server + " не ответил вовремя.";
         if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE)
             || g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE))
-            return "The server " + server + " cannot be reached: " + reason;
-        return "The download from " + server + " failed: " + reason;
+            return "Сервер " + server + " недоступен: " + reason;
+        return "Загрузка с " + server + " не удалась: " + reason;
     }
 };
 
