@@ -25,11 +25,7 @@ using platform::storage::StorageFile;
 
 std::vector<std::string> Launches()
 {
-    std::vector<std::string> lines;
-    std::istringstream record(ReadFile(IsolatedDesktop::LaunchRecord()));
-    for (std::string line; std::getline(record, line);)
-        lines.push_back(line);
-    return lines;
+    return RecordedLaunches(IsolatedDesktop::LaunchRecord());
 }
 
 bool IsAppChooser(GtkWindow* window)

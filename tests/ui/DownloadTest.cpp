@@ -1,5 +1,6 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
+#include "support/LaunchRecorder.h"
 #include "support/Widgets.h"
 
 #include "platform/ui/StackPanel.h"
@@ -23,10 +24,6 @@ using foundation::Uri;
 using Response = LoopbackServer::Response;
 using namespace std::chrono_literals;
 
-// Files named so are opened by the recorder; files named so are opened by nothing.
-constexpr char OpenedExtension[] = ".quorvi-opened";
-constexpr char OrphanExtension[] = ".quorvi-orphan";
-
 void WriteText(fs::path const& path, std::string const& text)
 {
     fs::create_directories(path.parent_path());
@@ -39,9 +36,8 @@ std::string ReadBytes(fs::path const& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Two file types of our own and a recorder application that opens one of
-// them, in a data folder put first in XDG_DATA_DIRS. Done before main():
-// GIO reads these folders once per process.
+// The launch recorder in a data folder put first in XDG_DATA_DIRS. Done
+// before main(): GIO reads these folders once per process.
 struct Associations {
     fs::path root;
     std::string problem;
@@ -57,35 +53,12 @@ struct Associations {
         }
         root = made;
         g_free(made);
-
-        auto type = [](std::string const& name, std::string const& extension) {
-            return "<mime-type type=\"" + name + "\"><glob pattern=\"*" + extension + "\"/></mime-type>\n";
-        };
-        WriteText(root / "mime/packages/quorvi-download-test.xml",
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                + type("application/x-quorvi-download-opened", OpenedExtension)
-                + type("application/x-quorvi-download-orphan", OrphanExtension) + "</mime-info>\n");
-        std::string mime = (root / "mime").string();
-        char* argv[] = {const_cast<char*>("update-mime-database"), mime.data(), nullptr};
-        int status = 0;
-        if (!g_spawn_sync(nullptr, argv, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL),
-                nullptr, nullptr, nullptr, nullptr, &status, &error)
-            || !g_spawn_check_wait_status(status, &error)) {
-            problem = std::string("update-mime-database failed: ") + error->message;
-            g_error_free(error);
+        try {
+            InstallLaunchRecorder(root, Record());
+        } catch (std::exception const& e) {
+            problem = e.what();
             return;
         }
-
-        fs::path recorder = root / "record-launch";
-        WriteText(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + Record().string() + "'\n");
-        fs::permissions(recorder, fs::perms::owner_all);
-        WriteText(root / "applications/quorvi-download-recorder.desktop",
-            "[Desktop Entry]\nType=Application\nName=Quorvi Download Recorder\nExec=" + recorder.string()
-                + " %f\nMimeType=application/x-quorvi-download-opened;\n");
-        WriteText(root / "applications/mimeapps.list",
-            "[Default Applications]\napplication/x-quorvi-download-opened=quorvi-download-recorder.desktop\n");
-
         char const* dirs = g_getenv("XDG_DATA_DIRS");
         std::string rest = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
         g_setenv("XDG_DATA_DIRS", (root.string() + ":" + rest).c_str(), TRUE);
@@ -98,7 +71,6 @@ struct Associations {
             fs::remove_all(root, ignored);
     }
 
-    // One line per launch of the recorder: the path it was started for.
     fs::path Record() const { return root / "launches.txt"; }
 };
 
@@ -112,11 +84,7 @@ Associations& TheAssociations()
 
 std::vector<std::string> Launches()
 {
-    std::vector<std::string> lines;
-    std::istringstream record(ReadBytes(TheAssociations().Record()));
-    for (std::string line; std::getline(record, line);)
-        lines.push_back(line);
-    return lines;
+    return RecordedLaunches(TheAssociations().Record());
 }
 
 bool IsAppChooser(GtkWindow* window)
@@ -532,8 +500,8 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
         bool picker;
     };
     Case const cases[] = {
-        {"cancelled", std::string("kept") + OpenedExtension, "Отмена", false, false},
-        {"opened by its application", std::string("report") + OpenedExtension, "Открыть/Установить", true, false},
+        {"cancelled", std::string("kept") + RecordedExtension, "Отмена", false, false},
+        {"opened by its application", std::string("report") + RecordedExtension, "Открыть/Установить", true, false},
         {"opened with no application", std::string("data") + OrphanExtension, "Открыть/Установить", false, true},
     };
     unsigned seed = 8;
