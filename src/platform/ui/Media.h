@@ -13,8 +13,6 @@ struct Color {
 class Colors {
 public:
     static Color Transparent() { return {0, 255, 255, 255}; }
-    static Color Black() { return {255, 0, 0, 0}; }
-    static Color White() { return {255, 255, 255, 255}; }
 };
 
 class SolidColorBrush {
