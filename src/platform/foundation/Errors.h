@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,16 @@ public:
 class InvalidArgumentError : public PlatformError {
 public:
     explicit InvalidArgumentError(std::string const& message) : PlatformError(int32_t(0x80070057), message) {}
+};
+
+// An index past the end of a collection of `size` items.
+class OutOfRangeError : public PlatformError {
+public:
+    OutOfRangeError(long long index, std::size_t size)
+        : PlatformError(int32_t(0x8000000B), "There is no item at index " + std::to_string(index) + ": the collection holds " +
+                                                 std::to_string(size) + ".")
+    {
+    }
 };
 
 class CancelledError : public PlatformError {

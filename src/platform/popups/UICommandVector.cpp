@@ -39,9 +39,7 @@ IUICommand UICommandVector::GetAt(uint32_t index) const
 {
     auto const& commands = ImplOf(*this).commands;
     if (index >= commands.size())
-        throw foundation::PlatformError(int32_t(0x8000000B),
-            "There is no command at index " + std::to_string(index) + ": the list holds "
-                + std::to_string(commands.size()) + ".");
+        throw foundation::OutOfRangeError(index, commands.size());
     return commands[index];
 }
 

@@ -25,11 +25,6 @@ PivotImpl& ImplOf(foundation::Object const& handle)
     return static_cast<PivotImpl&>(*handle.Impl());
 }
 
-foundation::PlatformError OutOfRange(uint32_t index)
-{
-    return foundation::PlatformError(int32_t(0x8000000B), "The index " + std::to_string(index) + " is out of range.");
-}
-
 } // namespace
 
 void ItemCollection::Append(foundation::Object const& item) const
@@ -49,7 +44,7 @@ uint32_t ItemCollection::Size() const
 foundation::Object ItemCollection::GetAt(uint32_t index) const
 {
     if (index >= _pivot->items.size())
-        throw OutOfRange(index);
+        throw foundation::OutOfRangeError(index, _pivot->items.size());
     return _pivot->items[index];
 }
 
@@ -65,7 +60,7 @@ bool ItemCollection::IndexOf(foundation::Object const& item, uint32_t& index) co
 void ItemCollection::RemoveAt(uint32_t index) const
 {
     if (index >= _pivot->items.size())
-        throw OutOfRange(index);
+        throw foundation::OutOfRangeError(index, _pivot->items.size());
     gtk_notebook_remove_page(_pivot->Notebook(), int(index));
     _pivot->items.erase(_pivot->items.begin() + index);
 }
@@ -107,7 +102,7 @@ int32_t Pivot::SelectedIndex() const
 void Pivot::SelectedIndex(int32_t index) const
 {
     if (index < 0 || std::size_t(index) >= ImplOf(*this).items.size())
-        throw OutOfRange(uint32_t(index));
+        throw foundation::OutOfRangeError(index, ImplOf(*this).items.size());
     gtk_notebook_set_current_page(ImplOf(*this).Notebook(), index);
 }
 

@@ -19,7 +19,7 @@ uint32_t UIElementCollection::Size() const
 FrameworkElement UIElementCollection::GetAt(uint32_t index) const
 {
     if (index >= _panel->children.size())
-        throw foundation::PlatformError(int32_t(0x8000000B), "The index " + std::to_string(index) + " is out of range.");
+        throw foundation::OutOfRangeError(index, _panel->children.size());
     return _panel->children[index];
 }
 
