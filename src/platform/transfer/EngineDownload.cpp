@@ -134,7 +134,7 @@ EngineDownload::~EngineDownload()
     if (_stallTimer)
         g_source_remove(_stallTimer);
     g_signal_handlers_disconnect_by_data(_download, this);
-    RemoveStaging();
+    RemoveStaging(_staging);
     g_object_unref(_download);
 }
 
@@ -226,7 +226,7 @@ void EngineDownload::OnDestinationWanted()
 void EngineDownload::WriteInto(storage::detail::UniqueFd destination, std::string path, Done done)
 {
     if (_concluded) {
-        done(_failure ? *_failure : message::BrokenOff(Server(), ""));
+        done(_failure ? _failure : message::BrokenOff(Server(), ""));
         return;
     }
     _copy = std::make_unique<Copy>();
@@ -413,30 +413,45 @@ void EngineDownload::Conclude()
     if (_stallTimer)
         g_source_remove(std::exchange(_stallTimer, 0));
     g_signal_handlers_disconnect_by_data(_download, this);
-    std::optional<std::string> failure = _failure;
-    if (!failure && _copy)
-        failure = CheckComplete();
-    if (_copy) {
-        _copy->source = {};
-        _copy->destination = {};
-    }
-    RemoveStaging();
+    if (!_failure && _copy)
+        _failure = CheckComplete();
+    // Closing a large file that was just written, and deleting the staged
+    // one, can take the file system a while: not on the main loop.
+    struct Leftovers {
+        std::unique_ptr<Copy> copy;
+        std::string staging;
+    };
+    auto* leftovers = new Leftovers{std::move(_copy), std::exchange(_staging, {})};
+    GTask* task = g_task_new(nullptr, nullptr,
+        [](GObject*, GAsyncResult*, gpointer data) { FromUserData<EngineDownload>(data)->OnConcluded(); },
+        ToUserData(shared_from_this()));
+    g_task_set_task_data(task, leftovers, [](gpointer data) { delete static_cast<Leftovers*>(data); });
+    g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer data, GCancellable*) {
+        auto* left = static_cast<Leftovers*>(data);
+        left->copy.reset();
+        RemoveStaging(left->staging);
+        g_task_return_boolean(running, TRUE);
+    });
+    g_object_unref(task);
+}
+
+void EngineDownload::OnConcluded()
+{
     if (auto done = std::exchange(_done, {}))
-        done(failure);
+        done(_failure);
     // Last: this may be what held the download.
     auto last = std::move(_self);
 }
 
-void EngineDownload::RemoveStaging()
+void EngineDownload::RemoveStaging(std::string const& staging)
 {
-    if (_staging.empty())
+    if (staging.empty())
         return;
     for (char const* name : {stagedPartName, stagedName}) {
-        GCharPtr path(g_build_filename(_staging.c_str(), name, nullptr));
+        GCharPtr path(g_build_filename(staging.c_str(), name, nullptr));
         ::unlink(path.get());
     }
-    ::rmdir(_staging.c_str());
-    _staging.clear();
+    ::rmdir(staging.c_str());
 }
 
 std::string EngineDownload::Server() const

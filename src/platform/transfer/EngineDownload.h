@@ -71,13 +71,14 @@ private:
     bool CopyMore();
     void OnCopied();
     void Conclude();
+    void OnConcluded();
     void FailWith(std::string message);
     void ReportAddress(std::string const& address);
     std::string Server() const;
     std::string Describe(GError const* error) const;
     std::optional<std::string> CheckComplete() const;
     void RestartStallTimer();
-    void RemoveStaging();
+    static void RemoveStaging(std::string const& staging);
 
     WebKitDownload* _download;
     std::shared_ptr<EngineDownload> _self; // while the engine works on it
