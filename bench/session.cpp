@@ -1,0 +1,337 @@
+// Runs a browser through one session and measures it; prints one line of
+// key=value pairs.
+//
+//   quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50]
+//                        [--settle S] [--gap S] [--timeout S] -- PROGRAM ARGS...
+//
+// FILE is the loopback server's request log: every "<microseconds> /loaded"
+// line in it is a page's load event. The session:
+//   1. starts PROGRAM and waits for its first top-level window to be mapped
+//      (mapped_ms) and for the home page's load event (loaded_ms), both from
+//      the exec;
+//   2. opens new tabs one at a time, GAP seconds apart, until the largest
+//      count of --tabs is open; each new tab's time runs from the input event
+//      that asks for it to the load event of its page (newtab_ms=...);
+//   3. at each count of --tabs, waits SETTLE seconds and reads the memory of
+//      the browser (ui_*) and of its whole process tree (tree_*, procs) from
+//      /proc/PID/smaps_rollup, suffixed with the count: tree_dirty_10=KiB.
+// Then it stops the whole process tree.
+//
+// ACTION is what a user does for a new tab, sent through the XTEST extension:
+//   click:X,Y   a click at X,Y in the window (a negative X counts from its right edge)
+//   keys:TEXT   Ctrl+T, TEXT typed, then Return; the time runs from the Return
+//
+// It makes itself the reaper of orphans, so helper processes that outlive
+// their parents are still counted and stopped.
+
+#include "ProcessTree.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+struct Options {
+    std::string log;
+    std::string action;
+    std::vector<int> tabs {1};
+    double settle = 3;
+    double gap = 0.5;
+    double timeout = 60;
+    char** program = nullptr;
+};
+
+// Follows the server's log and finds load events in it.
+class LoadLog {
+public:
+    explicit LoadLog(std::string path) : _path(std::move(path)) {}
+
+    // The wall-clock time of the first load event at or after SINCE, waiting
+    // for it until TIMEOUT seconds have gone by.
+    long long WaitForLoad(long long since, double timeout)
+    {
+        double deadline = Now() + timeout;
+        while (true) {
+            for (long long at : _loads)
+                if (at >= since)
+                    return at;
+            if (Now() > deadline)
+                return -1;
+            ReadNew();
+            usleep(1000);
+        }
+    }
+
+private:
+    void ReadNew()
+    {
+        std::ifstream file(_path);
+        file.seekg(_offset);
+        std::string line;
+        while (std::getline(file, line) && !file.eof()) {
+            _offset += std::streamoff(line.size() + 1);
+            long long at = 0;
+            char path[64] = "";
+            if (std::sscanf(line.c_str(), "%lld %63s", &at, path) == 2 && std::strcmp(path, "/loaded") == 0)
+                _loads.push_back(at);
+        }
+    }
+
+    std::string _path;
+    std::streamoff _offset = 0;
+    std::vector<long long> _loads;
+};
+
+bool OwnedBy(Display* display, Window window, std::set<pid_t> const& pids)
+{
+    Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool owned = false;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
+        && data && format == 32 && count == 1)
+        owned = pids.count(pid_t(*reinterpret_cast<unsigned long*>(data))) > 0;
+    if (data)
+        XFree(data);
+    return owned;
+}
+
+Window WaitForWindow(Display* display, pid_t child, double started, double timeout)
+{
+    while (true) {
+        if (Now() - started > timeout) {
+            StopAll(child);
+            Fail("no window was mapped within the time limit");
+        }
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            Fail("the program exited before showing a window");
+        if (!XPending(display)) {
+            pollfd wait {ConnectionNumber(display), POLLIN, 0};
+            poll(&wait, 1, 10);
+            continue;
+        }
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type != MapNotify || event.xmap.override_redirect)
+            continue;
+        auto below = Descendants();
+        if (OwnedBy(display, event.xmap.window, std::set<pid_t>(below.begin(), below.end())))
+            return event.xmap.window;
+    }
+}
+
+// Sends one key, with Shift when the keyboard map needs it for KEYSYM.
+void Key(Display* display, KeySym keysym, bool control = false)
+{
+    KeyCode code = XKeysymToKeycode(display, keysym);
+    if (!code)
+        Fail("the keyboard has no key for a character of the text");
+    bool shift = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+    KeyCode shiftCode = XKeysymToKeycode(display, XK_Shift_L);
+    KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
+    if (control)
+        XTestFakeKeyEvent(display, controlCode, True, 0);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (shift)
+        XTestFakeKeyEvent(display, shiftCode, False, 0);
+    if (control)
+        XTestFakeKeyEvent(display, controlCode, False, 0);
+}
+
+// Does what a user does for a new tab; gives the wall-clock time of the
+// input event that asks for the page.
+long long AskForNewTab(Display* display, Window window, std::string const& action)
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window unused;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
+
+    long long at = 0;
+    if (action.rfind("click:", 0) == 0) {
+        int x = 0, y = 0;
+        if (std::sscanf(action.c_str() + 6, "%d,%d", &x, &y) != 2)
+            Fail("--new-tab click:X,Y");
+        if (x < 0)
+            x += attributes.width;
+        XTestFakeMotionEvent(display, -1, left + x, top + y, 0);
+        XSync(display, False);
+        at = RealMicroseconds();
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+    } else if (action.rfind("keys:", 0) == 0) {
+        // Keys go to the window under the pointer: there is no window manager.
+        XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+        Key(display, XK_t, true);
+        for (char c : action.substr(5))
+            Key(display, KeySym(static_cast<unsigned char>(c)));
+        XSync(display, False);
+        at = RealMicroseconds();
+        Key(display, XK_Return);
+    } else {
+        Fail("--new-tab click:X,Y or keys:TEXT");
+    }
+    XSync(display, False);
+    return at;
+}
+
+void Sleep(double seconds)
+{
+    if (seconds > 0)
+        usleep(useconds_t(seconds * 1e6));
+}
+
+std::string Measure(pid_t child, int tabs)
+{
+    Memory ui = MemoryOf(child);
+    Memory tree;
+    auto processes = Descendants();
+    std::map<std::string, std::pair<int, long long>> byName;
+    for (pid_t pid : processes) {
+        Memory one = MemoryOf(pid);
+        tree.privateDirty += one.privateDirty;
+        tree.pss += one.pss;
+        tree.rss += one.rss;
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        byName[name].first += 1;
+        byName[name].second += one.privateDirty;
+    }
+    if (std::getenv("QUORVI_BENCH_VERBOSE")) {
+        std::fprintf(stderr, "  %d tab(s), private dirty by process:", tabs);
+        for (auto const& [name, entry] : byName)
+            std::fprintf(stderr, " %s x%d %lld KiB;", name.c_str(), entry.first, entry.second);
+        std::fprintf(stderr, "\n");
+    }
+    std::ostringstream out;
+    out << " tree_dirty_" << tabs << '=' << tree.privateDirty << " tree_pss_" << tabs << '=' << tree.pss << " tree_rss_" << tabs
+        << '=' << tree.rss << " ui_dirty_" << tabs << '=' << ui.privateDirty << " ui_pss_" << tabs << '=' << ui.pss << " procs_"
+        << tabs << '=' << processes.size();
+    return out.str();
+}
+
+Options Parse(int argc, char** argv)
+{
+    Options options;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        std::string name = argv[i];
+        if (i + 1 >= argc)
+            Fail("missing value for " + name);
+        char const* value = argv[++i];
+        if (name == "--log") {
+            options.log = value;
+        } else if (name == "--new-tab") {
+            options.action = value;
+        } else if (name == "--tabs") {
+            options.tabs.clear();
+            std::istringstream list(value);
+            std::string count;
+            while (std::getline(list, count, ','))
+                if (int n = std::atoi(count.c_str()); n >= 1)
+                    options.tabs.push_back(n);
+            if (options.tabs.empty())
+                Fail("--tabs takes counts such as 1,10,50");
+            std::sort(options.tabs.begin(), options.tabs.end());
+        } else if (name == "--settle") {
+            options.settle = std::atof(value);
+        } else if (name == "--gap") {
+            options.gap = std::atof(value);
+        } else if (name == "--timeout") {
+            options.timeout = std::atof(value);
+        } else {
+            Fail("unknown option " + name);
+        }
+    }
+    if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
+        Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] [--timeout S] "
+             "-- PROGRAM ARGS...");
+    options.program = argv + i + 1;
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options = Parse(argc, argv);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        Fail("cannot open the display");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+        Fail("the X server has no XTEST extension");
+    // Listening before the start, so no map can be missed.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    LoadLog log(options.log);
+    long long startUs = RealMicroseconds();
+    double started = Now();
+    pid_t child = Start(options.program);
+    Window window = WaitForWindow(display, child, started, options.timeout);
+    double mapped = Now() - started;
+    long long loaded = log.WaitForLoad(startUs, options.timeout - (Now() - started));
+    if (loaded < 0) {
+        StopAll(child);
+        Fail("the home page did not load within the time limit");
+    }
+
+    std::ostringstream out;
+    out << "start_us=" << startUs << " mapped_ms=" << mapped * 1000 << " loaded_ms=" << (loaded - startUs) / 1000.0;
+    std::ostringstream newTabs;
+    int open = 1;
+    for (int checkpoint : options.tabs) {
+        while (open < checkpoint) {
+            Sleep(options.gap);
+            long long asked = AskForNewTab(display, window, options.action);
+            long long at = log.WaitForLoad(asked, options.timeout);
+            if (at < 0) {
+                StopAll(child);
+                Fail("tab " + std::to_string(open + 1) + " did not load within the time limit");
+            }
+            newTabs << (open == 1 ? "" : ",") << (at - asked) / 1000.0;
+            ++open;
+        }
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            Fail("the program exited during the session");
+        Sleep(options.settle);
+        out << Measure(child, checkpoint);
+    }
+    if (open > 1)
+        out << " newtab_ms=" << newTabs.str();
+    StopAll(child);
+    XCloseDisplay(display);
+    std::printf("%s\n", out.str().c_str());
+    return 0;
+}
