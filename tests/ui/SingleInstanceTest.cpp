@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 namespace quorvi::test {
 namespace {
@@ -23,41 +24,60 @@ bool NameHasOwner(GDBusConnection* bus)
     return owned;
 }
 
-GSubprocess* StartBrowser()
-{
-    GError* error = nullptr;
-    GSubprocess* process = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, QUORVI_BROWSER_PATH, nullptr);
-    EXPECT_TRUE(process) << (error ? error->message : "");
-    g_clear_error(&error);
-    return process;
-}
+// A browser the test started. It is stopped when the test ends, however the
+// test ends, so that a failed assertion leaves no browser holding the name.
+class BrowserProcess {
+public:
+    BrowserProcess()
+    {
+        GError* error = nullptr;
+        _process = g_subprocess_new(G_SUBPROCESS_FLAGS_NONE, &error, QUORVI_BROWSER_PATH, nullptr);
+        EXPECT_TRUE(_process) << (error ? error->message : "");
+        g_clear_error(&error);
+    }
+    ~BrowserProcess()
+    {
+        if (!_process)
+            return;
+        g_subprocess_send_signal(_process, SIGTERM); // nothing, once it has ended
+        g_subprocess_wait(_process, nullptr, nullptr);
+        g_object_unref(_process);
+    }
+    BrowserProcess(BrowserProcess const&) = delete;
+    BrowserProcess& operator=(BrowserProcess const&) = delete;
+
+    GSubprocess* get() const { return _process; }
+    explicit operator bool() const { return _process != nullptr; }
+
+private:
+    GSubprocess* _process = nullptr;
+};
 
 TEST(SingleInstance, ASecondStartHandsOverToTheRunningBrowserAndEnds)
 {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    std::unique_ptr<GDBusConnection, decltype(&g_object_unref)> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr),
+                                                                    g_object_unref);
     ASSERT_TRUE(bus) << "needs a session bus (dbus-run-session)";
-    ASSERT_FALSE(NameHasOwner(bus));
+    ASSERT_FALSE(NameHasOwner(bus.get()));
 
-    GSubprocess* first = StartBrowser();
+    BrowserProcess first;
     ASSERT_TRUE(first);
-    ASSERT_TRUE(PumpUntil([&] { return NameHasOwner(bus); }, std::chrono::seconds(30)));
+    ASSERT_TRUE(PumpUntil([&] { return NameHasOwner(bus.get()); }, std::chrono::seconds(30)));
 
-    GSubprocess* second = StartBrowser();
+    BrowserProcess second;
     ASSERT_TRUE(second);
-    bool secondEnded = false;
-    g_subprocess_wait_async(second, nullptr, [](GObject*, GAsyncResult*, gpointer ended) { *static_cast<bool*>(ended) = true; },
-                            &secondEnded);
-    EXPECT_TRUE(PumpUntil([&] { return secondEnded; }, std::chrono::seconds(30)));
-    EXPECT_TRUE(g_subprocess_get_if_exited(second));
-    EXPECT_EQ(g_subprocess_get_exit_status(second), 0);
+    // The callback may come after a failed test has gone: it holds its own share of the flag.
+    auto secondEnded = std::make_shared<bool>(false);
+    g_subprocess_wait_async(second.get(), nullptr, [](GObject*, GAsyncResult*, gpointer data) {
+        std::unique_ptr<std::shared_ptr<bool>> ended(static_cast<std::shared_ptr<bool>*>(data));
+        **ended = true;
+    }, new std::shared_ptr<bool>(secondEnded));
+    ASSERT_TRUE(PumpUntil([&] { return *secondEnded; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(g_subprocess_get_if_exited(second.get()));
+    EXPECT_EQ(g_subprocess_get_exit_status(second.get()), 0);
 
     // The first one goes on running.
-    EXPECT_TRUE(NameHasOwner(bus));
-    g_subprocess_send_signal(first, SIGTERM);
-    g_subprocess_wait(first, nullptr, nullptr);
-    g_object_unref(second);
-    g_object_unref(first);
-    g_object_unref(bus);
+    EXPECT_TRUE(NameHasOwner(bus.get()));
 }
 
 } // namespace
