@@ -39,8 +39,8 @@ struct AsyncState {
 
 } // namespace detail
 
-// An asynchronous operation: awaitable once, resumes its awaiter on the
-// user-interface thread. Coroutines returning it start at once and run up to
+// An asynchronous operation: awaited by one coroutine at a time (once it has
+// completed, by any number), resumes its awaiter on the user-interface thread. Coroutines returning it start at once and run up to
 // their first wait before returning to the caller.
 template <class T>
 class IAsyncOperation {
@@ -54,7 +54,13 @@ public:
     AsyncStatus Status() const { return _state->status; }
 
     bool await_ready() const noexcept { return _state->status != AsyncStatus::Started; }
-    void await_suspend(std::coroutine_handle<> awaiting) { _state->continuation = awaiting; }
+    // One waiter at a time: a second would silently take the first one's place.
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        if (_state->continuation)
+            throw PlatformError(int32_t(0x80000018), "The operation already has a waiter; it can be awaited by one at a time.");
+        _state->continuation = awaiting;
+    }
     T await_resume() const { return GetResults(); }
 
     T GetResults() const

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct event_token {
     int64_t value = 0;
 };
 
-// A callable handler: a lambda, or an object pointer with a member function
-// (whose result, a fire_and_forget for asynchronous handlers, is dropped).
+// A callable handler: a lambda, or an object with a member function (whose
+// result, a fire_and_forget for asynchronous handlers, is dropped). The
+// object is named by a pointer, which the source trusts to outlive the
+// subscription, or weakly: then the handler does nothing once it is gone.
 template <class... Args>
 class Delegate {
 public:
@@ -27,6 +30,15 @@ public:
 
     template <class O, class M>
     Delegate(O* object, M member) : _call([object, member](Args... args) { (object->*member)(args...); })
+    {
+    }
+
+    template <class O, class M>
+    Delegate(std::weak_ptr<O> object, M member)
+        : _call([object = std::move(object), member](Args... args) {
+              if (auto alive = object.lock())
+                  (alive.get()->*member)(args...);
+          })
     {
     }
 
