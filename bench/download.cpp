@@ -14,6 +14,7 @@
 #include "ProcessTree.h"
 
 #include <gio/gio.h>
+#include <webkit/webkit.h>
 
 #include <glib.h>
 #include <sys/stat.h>
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorvi-bench-download: %s\n", error->message);
             return 2;
         }
-        ui::TrustCertificateForHost(certificate, "127.0.0.1");
+        webkit_network_session_allow_tls_certificate_for_host(ui::detail::SharedNetworkSession(), certificate, "127.0.0.1");
         g_object_unref(certificate);
     }
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);

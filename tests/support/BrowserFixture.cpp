@@ -2,7 +2,7 @@
 
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/WebEngine.h"
+#include "support/PlatformHooks.h"
 
 #include <glib.h>
 
@@ -37,7 +37,7 @@ void BrowserTest::SetUpTestSuite()
     // The setting is read once per process: every suite shares this server.
     std::string host = "127.0.0.1:" + std::to_string(Home().Port());
     g_setenv("QUORVI_SEARCH_HOST", host.c_str(), TRUE);
-    platform::ui::TrustCertificateForHost(Home().Certificate(), "127.0.0.1");
+    TrustCertificateForHost(Home().Certificate(), "127.0.0.1");
     Home().Serve("/", homePageHtml, "text/html; charset=utf-8");
     Home().Serve("/search", searchPageHtml, "text/html; charset=utf-8");
 }

@@ -1,4 +1,5 @@
 #include "support/BrowserFixture.h"
+#include "support/PlatformHooks.h"
 #include "support/Widgets.h"
 
 #include "platform/ui/CurrentWindow.h"
@@ -125,7 +126,7 @@ TEST_F(StartupTest, LaunchWhileRunningOnlyActivatesTheWindow)
 
     EXPECT_EQ(RootFrame(), frame);
     EXPECT_EQ(frame.Content(), page);
-    EXPECT_EQ(frame.NavigationFailedListenerCount(), 1u);
+    EXPECT_EQ(NavigationFailedListenerCount(frame), 1u);
     EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
     EXPECT_TRUE(WindowIsShown());
 }
@@ -134,7 +135,7 @@ TEST_F(StartupTest, SuspensionCompletesItsDeferralAtOnce)
 {
     ui::SuspendingEventArgs args;
     _app->OnSuspending(nullptr, args);
-    EXPECT_FALSE(args.SuspendingOperation().HasPendingDeferrals());
+    EXPECT_FALSE(HasPendingDeferrals(args.SuspendingOperation()));
     EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
 }
 
@@ -155,8 +156,8 @@ TEST_F(LaunchTest, PrelaunchPreparesTheFrameAndALaterLaunchShowsThePage)
     _app->OnLaunched(Launch(false, "some arguments"));
     EXPECT_EQ(RootFrame(), frame);
     EXPECT_TRUE(frame.Content().try_as<ui::Page>());
-    EXPECT_EQ(frame.LastNavigationParameter(), "some arguments");
-    EXPECT_EQ(frame.NavigationFailedListenerCount(), 1u);
+    EXPECT_EQ(LastNavigationParameter(frame), "some arguments");
+    EXPECT_EQ(NavigationFailedListenerCount(frame), 1u);
     EXPECT_TRUE(WindowIsShown());
 }
 

@@ -40,12 +40,16 @@ private:
     bool _completed = false;
 };
 
+namespace detail {
+struct SuspendingOperationAccess;
+}
+
 class SuspendingOperation {
 public:
     SuspendingDeferral GetDeferral() const;
-    bool HasPendingDeferrals() const { return *_pending > 0; }
 
 private:
+    friend struct detail::SuspendingOperationAccess;
     std::shared_ptr<int> _pending = std::make_shared<int>(0);
 };
 

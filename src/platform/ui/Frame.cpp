@@ -1,4 +1,5 @@
 #include "platform/ui/Frame.h"
+#include "platform/ui/FrameImpl.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Page.h"
@@ -10,23 +11,6 @@
 
 namespace platform::ui {
 namespace {
-
-struct FrameImpl final : FrameworkElementImpl {
-    FrameImpl() : FrameworkElementImpl(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {}
-    std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Frame"; }
-
-    void Show(foundation::Object const& page)
-    {
-        while (GtkWidget* child = gtk_widget_get_first_child(Widget()))
-            gtk_box_remove(GTK_BOX(Widget()), child);
-        gtk_box_append(GTK_BOX(Widget()), static_cast<FrameworkElementImpl&>(*page.Impl()).Widget());
-        content = page;
-    }
-
-    foundation::Object content;
-    std::string parameter;
-    foundation::Event<foundation::Object const&, NavigationFailedEventArgs const&> navigationFailed;
-};
 
 FrameImpl& ImplOf(foundation::Object const& handle)
 {
@@ -93,19 +77,9 @@ bool Frame::Navigate(TypeName const& sourcePageType, std::string_view parameter)
     return false;
 }
 
-std::string Frame::LastNavigationParameter() const
-{
-    return ImplOf(*this).parameter;
-}
-
 foundation::event_token Frame::NavigationFailed(NavigationFailedEventHandler const& handler) const
 {
     return ImplOf(*this).navigationFailed.Add(handler);
-}
-
-std::size_t Frame::NavigationFailedListenerCount() const
-{
-    return ImplOf(*this).navigationFailed.Count();
 }
 
 } // namespace platform::ui

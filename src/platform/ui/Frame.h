@@ -3,7 +3,8 @@
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/Markup.h"
 
-#include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace platform::ui {
 
@@ -36,11 +37,8 @@ public:
 
     foundation::Object Content() const;
     bool Navigate(TypeName const& sourcePageType, std::string_view parameter) const;
-    std::string LastNavigationParameter() const;
 
     foundation::event_token NavigationFailed(NavigationFailedEventHandler const& handler) const;
-    // How many handlers listen to NavigationFailed (for diagnostics).
-    std::size_t NavigationFailedListenerCount() const;
 };
 
 } // namespace platform::ui

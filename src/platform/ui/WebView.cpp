@@ -254,11 +254,6 @@ WebKitNetworkSession* SharedNetworkSession()
 
 } // namespace detail
 
-void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host)
-{
-    webkit_network_session_allow_tls_certificate_for_host(SharedNetworkSession(), certificate, host.c_str());
-}
-
 WebView::WebView() : FrameworkElement(std::make_shared<WebViewImpl>()) {}
 
 bool WebView::IsInstance(foundation::ObjectImpl const* object)

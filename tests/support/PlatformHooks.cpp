@@ -1,0 +1,39 @@
+#include "support/PlatformHooks.h"
+
+#include "platform/ui/FrameImpl.h"
+#include "platform/ui/WebEngine.h"
+
+#include <webkit/webkit.h>
+
+namespace platform::ui::detail {
+
+struct SuspendingOperationAccess {
+    static int Pending(SuspendingOperation const& operation) { return *operation._pending; }
+};
+
+} // namespace platform::ui::detail
+
+namespace quorvi::test {
+
+void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host)
+{
+    webkit_network_session_allow_tls_certificate_for_host(platform::ui::detail::SharedNetworkSession(), certificate,
+                                                          host.c_str());
+}
+
+std::string LastNavigationParameter(platform::ui::Frame const& frame)
+{
+    return static_cast<platform::ui::FrameImpl&>(*frame.Impl()).parameter;
+}
+
+std::size_t NavigationFailedListenerCount(platform::ui::Frame const& frame)
+{
+    return static_cast<platform::ui::FrameImpl&>(*frame.Impl()).navigationFailed.Count();
+}
+
+bool HasPendingDeferrals(platform::ui::SuspendingOperation const& operation)
+{
+    return platform::ui::detail::SuspendingOperationAccess::Pending(operation) > 0;
+}
+
+} // namespace quorvi::test

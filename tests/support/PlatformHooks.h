@@ -1,0 +1,28 @@
+#pragma once
+
+// What tests set or read inside the platform layer and the product never
+// needs: kept out of the platform's own headers.
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Frame.h"
+
+#include <cstddef>
+#include <string>
+
+typedef struct _GTlsCertificate GTlsCertificate;
+
+namespace quorvi::test {
+
+// Lets every web view accept `certificate` for `host` although no
+// certificate authority vouches for it (the tests' own servers).
+void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host);
+
+// The parameter of the frame's last navigation.
+std::string LastNavigationParameter(platform::ui::Frame const& frame);
+// How many handlers listen to the frame's NavigationFailed.
+std::size_t NavigationFailedListenerCount(platform::ui::Frame const& frame);
+
+// Whether a deferral taken from the operation is still to be completed.
+bool HasPendingDeferrals(platform::ui::SuspendingOperation const& operation);
+
+} // namespace quorvi::test
