@@ -1,6 +1,7 @@
 #include "support/BrowserFixture.h"
 #include "support/Widgets.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/Window.h"
@@ -51,6 +52,16 @@ TEST_F(StartupTest, PageStartsWithOneSelectedHomeTabAndEveryElementConnected)
     // The home page loads and names its tab; the address box shows where it went.
     EXPECT_TRUE(WaitForTitle(0, "Домашняя"));
     EXPECT_EQ(Page().UrlTextBox.Text(), HomeAddress() + "/");
+}
+
+TEST_F(StartupTest, WindowKeepsTheProductNameAndShowsTheApplicationIcon)
+{
+    GtkWindow* window = ui::detail::CurrentGtkWindow();
+    EXPECT_STREQ(gtk_window_get_title(window), "Quorvi Browser");
+    EXPECT_STREQ(gtk_window_get_icon_name(window), platform::package::Id);
+    GtkIconTheme* theme = gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(window)));
+    EXPECT_TRUE(gtk_icon_theme_has_icon(theme, platform::package::Id));
+    EXPECT_TRUE(gtk_icon_theme_has_icon(theme, (std::string(platform::package::Id) + "-symbolic").c_str()));
 }
 
 TEST_F(StartupTest, ControlsCarryTheirNamesAndTooltips)
