@@ -77,7 +77,8 @@ TEST_F(StartupTest, ControlsCarryTheirNamesAndTooltips)
     };
     for (auto const& row : rows) {
         EXPECT_EQ(row.element.AccessibleName(), row.name);
-        EXPECT_STREQ(gtk_widget_get_tooltip_text(WidgetOf(row.element)), row.name);
+        // The tooltip starts with the name (and may name a shortcut after it).
+        EXPECT_TRUE(std::string(gtk_widget_get_tooltip_text(WidgetOf(row.element))).starts_with(row.name)) << row.name;
         // An icon of the theme, not the private-use glyph as text.
         EXPECT_TRUE(GTK_IS_IMAGE(gtk_button_get_child(GTK_BUTTON(WidgetOf(row.element))))) << row.name;
     }

@@ -14,6 +14,13 @@ struct TextBoxImpl final : FrameworkElementImpl {
     }
     GtkEditable* Editable() const { return GTK_EDITABLE(Widget()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.TextBox"; }
+
+    // Ready to type over: focused, its whole text selected.
+    void InvokeAccelerator() override
+    {
+        gtk_widget_grab_focus(Widget());
+        gtk_editable_select_region(Editable(), 0, -1);
+    }
 };
 
 TextBoxImpl& ImplOf(foundation::Object const& handle)
