@@ -73,6 +73,11 @@ std::vector<Accessible> Accessible::Children() const
     return children;
 }
 
+Accessible Accessible::Parent() const
+{
+    return _node ? Accessible(atspi_accessible_get_parent(_node.get(), nullptr)) : Accessible();
+}
+
 std::vector<Accessible> Accessible::FindAll(std::function<bool(Accessible const&)> const& matches) const
 {
     std::vector<Accessible> found;

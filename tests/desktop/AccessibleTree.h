@@ -28,6 +28,7 @@ public:
     // The text of an editable or static text.
     std::string Text() const;
     std::vector<Accessible> Children() const;
+    Accessible Parent() const;
 
     // Depth first, in the order of the tree; web content is not entered.
     std::vector<Accessible> FindAll(std::function<bool(Accessible const&)> const& matches) const;

@@ -15,6 +15,12 @@ namespace {
 
 constexpr char SystemBundle[] = "/etc/ssl/certs/ca-certificates.crt";
 
+// This program reads other programs' accessibility trees; were its own
+// windows on the accessibility bus too, reading the tree would end up
+// calling into itself and wait for a reply it cannot give. Set before the
+// toolkit starts; the browsers it starts are given their own back.
+[[maybe_unused]] bool const readerOnly = g_setenv("GTK_A11Y", "none", TRUE);
+
 // A folder of this test program's own, removed when it ends.
 struct ScratchFolder {
     std::string path;
@@ -139,6 +145,7 @@ BrowserProcess::BrowserProcess(InstalledTree const& tree, std::string const& sea
     g_free(pem);
 
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+    g_subprocess_launcher_unsetenv(launcher, "GTK_A11Y");
     g_subprocess_launcher_setenv(launcher, "QUORVI_SEARCH_HOST", searchHost.c_str(), TRUE);
     std::string path = tree.Path("/bin") + ":" + g_getenv("PATH");
     g_subprocess_launcher_setenv(launcher, "PATH", path.c_str(), TRUE);

@@ -65,10 +65,23 @@ protected:
 
 TEST_F(KeyboardTest, FocusStartsInTheAddressBoxAndANewTabPutsItBack)
 {
-    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+    // The home address arrived while the box had the focus: what is typed
+    // first replaces it.
+    EXPECT_TRUE(AddressBoxReadyToTypeOver());
     Page().TabsPivot.Focus(ui::FocusState::Programmatic);
     Click(Page().BtnNewTab);
     EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+    ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+    EXPECT_TRUE(AddressBoxReadyToTypeOver());
+}
+
+TEST_F(KeyboardTest, AnAddressArrivingDoesNotUndoWhatIsBeingTyped)
+{
+    GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
+    gtk_editable_set_text(box, "quorvi");
+    gtk_editable_set_position(box, -1);
+    Page().UrlTextBox.Text(HomeAddress() + "/next");
+    EXPECT_FALSE(AddressBoxReadyToTypeOver());
 }
 
 TEST_F(KeyboardTest, AcceleratorsDeclaredInTheMarkupPressTheirControlsFromAnywhere)
