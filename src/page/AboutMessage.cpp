@@ -1,11 +1,12 @@
 #include "page/MainPage.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/popups/MessageDialog.h"
 
 namespace QuorviBrowser {
 
 namespace {
-constexpr char const* aboutText = "Quorvi Browser 1.0\nРазработано командой Quorvi";
+constexpr char const* aboutText = "Quorvi Browser " QUORVI_PACKAGE_VERSION "\nРазработано командой Quorvi";
 }
 
 void MainPage::BtnSettings_Click(foundation::Object const&, ui::RoutedEventArgs const&)

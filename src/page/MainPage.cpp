@@ -15,6 +15,8 @@ MainPage::MainPage()
 {
     InitializeComponent();
     AddNewTab(HomePage());
+    // Where a person starts: typing an address.
+    UrlTextBox.Focus(ui::FocusState::Programmatic);
 }
 
 void MainPage::InitializeComponent()

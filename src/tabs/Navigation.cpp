@@ -45,6 +45,8 @@ void MainPage::BtnBack_Click(foundation::Object const&, ui::RoutedEventArgs cons
 void MainPage::BtnNewTab_Click(foundation::Object const&, ui::RoutedEventArgs const&)
 {
     AddNewTab(HomePage());
+    // A new tab is for typing where to go.
+    UrlTextBox.Focus(ui::FocusState::Programmatic);
 }
 
 void MainPage::WebView_NavigationCompleted(ui::WebView const& sender, ui::WebViewNavigationCompletedEventArgs const& args)

@@ -2,6 +2,8 @@
 #include "support/DialogDriver.h"
 #include "support/Widgets.h"
 
+#include "platform/PackageIdentity.h"
+
 namespace quorvi::test {
 namespace {
 
@@ -14,7 +16,7 @@ TEST_F(AboutMessageTest, ShowsTheTwoLinesWithoutTitleAndOnlyADismissButton)
     auto dialog = MessageDialogDriver::WaitFor();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(MessageDialogDriver::OpenCount(), 1u);
-    EXPECT_EQ(dialog->Content(), "Quorvi Browser 1.0\nРазработано командой Quorvi");
+    EXPECT_EQ(dialog->Content(), "Quorvi Browser " + std::string(platform::package::Version) + "\nРазработано командой Quorvi");
     EXPECT_EQ(dialog->Heading(), "");
     EXPECT_EQ(dialog->ButtonLabels(), std::vector<std::string>{"Закрыть"});
 

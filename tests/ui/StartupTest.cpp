@@ -2,6 +2,7 @@
 #include "support/PlatformHooks.h"
 #include "support/Widgets.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/Window.h"
@@ -54,6 +55,16 @@ TEST_F(StartupTest, PageStartsWithOneSelectedHomeTabAndEveryElementConnected)
     EXPECT_EQ(Page().UrlTextBox.Text(), HomeAddress() + "/");
 }
 
+TEST_F(StartupTest, WindowKeepsTheProductNameAndShowsTheApplicationIcon)
+{
+    GtkWindow* window = ui::detail::CurrentGtkWindow();
+    EXPECT_STREQ(gtk_window_get_title(window), "Quorvi Browser");
+    EXPECT_STREQ(gtk_window_get_icon_name(window), platform::package::Id);
+    GtkIconTheme* theme = gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(window)));
+    EXPECT_TRUE(gtk_icon_theme_has_icon(theme, platform::package::Id));
+    EXPECT_TRUE(gtk_icon_theme_has_icon(theme, (std::string(platform::package::Id) + "-symbolic").c_str()));
+}
+
 TEST_F(StartupTest, ControlsCarryTheirNamesAndTooltips)
 {
     struct {
@@ -67,7 +78,8 @@ TEST_F(StartupTest, ControlsCarryTheirNamesAndTooltips)
     };
     for (auto const& row : rows) {
         EXPECT_EQ(row.element.AccessibleName(), row.name);
-        EXPECT_STREQ(gtk_widget_get_tooltip_text(WidgetOf(row.element)), row.name);
+        // The tooltip starts with the name (and may name a shortcut after it).
+        EXPECT_TRUE(std::string(gtk_widget_get_tooltip_text(WidgetOf(row.element))).starts_with(row.name)) << row.name;
         // An icon of the theme, not the private-use glyph as text.
         EXPECT_TRUE(GTK_IS_IMAGE(gtk_button_get_child(GTK_BUTTON(WidgetOf(row.element))))) << row.name;
     }

@@ -1,3 +1,4 @@
+#include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/MarkupValues.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,30 @@ TEST(MarkupValues, ReadsNumbersBooleansAndNamedValues)
     EXPECT_THROW(ParseInt("3.5"), MarkupValueError);
     EXPECT_THROW(ParseBool("yes"), MarkupValueError);
     EXPECT_THROW(ParseEnum<Orientation>("Diagonal", {{"Horizontal", Orientation::Horizontal}}), MarkupValueError);
+}
+
+TEST(MarkupValues, ReadsKeyboardAcceleratorsAndWritesThemForTooltips)
+{
+    using M = VirtualKeyModifiers;
+    struct {
+        char const* key;
+        char const* modifiers;
+        char const* shown;
+    } const rows[] = {
+        {"T", "Control", "Ctrl+T"},
+        {"Left", "Menu", "Alt+←"},
+        {"F6", "None", "F6"},
+        {"F12", "Control, Shift", "Ctrl+Shift+F12"},
+        {"7", "Windows", "Super+7"},
+    };
+    for (auto const& row : rows)
+        EXPECT_EQ(KeyboardAcceleratorText(ParseVirtualKeyModifiers(row.modifiers), ParseVirtualKey(row.key)), row.shown)
+            << row.key << " " << row.modifiers;
+    EXPECT_EQ(ParseVirtualKeyModifiers("Control,Menu"), M::Control | M::Menu);
+    for (char const* bad : {"", "t", "F0", "F13", "F1x", "Ctrl", "LeftArrow"})
+        EXPECT_THROW(ParseVirtualKey(bad), MarkupValueError) << bad;
+    for (char const* bad : {"", "Ctrl", "Control,", "Alt"})
+        EXPECT_THROW(ParseVirtualKeyModifiers(bad), MarkupValueError) << bad;
 }
 
 } // namespace

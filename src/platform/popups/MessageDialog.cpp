@@ -1,5 +1,6 @@
 #include "platform/popups/MessageDialog.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/ui/CurrentWindow.h"
 
 #include <gtk/gtk.h>
@@ -153,9 +154,11 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
             gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)), gtk_named_action_new("window.close")));
     gtk_widget_add_controller(window, shortcuts);
 
-    if (heading)
-        gtk_accessible_update_relation(
-            GTK_ACCESSIBLE(window), GTK_ACCESSIBLE_RELATION_LABELLED_BY, heading, nullptr, -1);
+    // Announced once by its name (the window title, which the heading only
+    // repeats), or by the application's name when it has no title; then the
+    // content.
+    if (!heading)
+        gtk_accessible_update_property(GTK_ACCESSIBLE(window), GTK_ACCESSIBLE_PROPERTY_LABEL, package::DisplayName, -1);
     gtk_accessible_update_relation(GTK_ACCESSIBLE(window), GTK_ACCESSIBLE_RELATION_DESCRIBED_BY, content, nullptr, -1);
     return window;
 }

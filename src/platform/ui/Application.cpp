@@ -1,5 +1,6 @@
 #include "platform/ui/Application.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
@@ -11,8 +12,6 @@
 
 namespace platform::ui {
 namespace {
-
-constexpr char const* applicationId = "org.quorvi.Browser";
 
 std::shared_ptr<ApplicationBase>& CurrentApplication()
 {
@@ -76,7 +75,10 @@ Application Application::Current()
 
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
-    auto application = foundation::GObjectPtr<GtkApplication>::Adopt(gtk_application_new(applicationId, G_APPLICATION_DEFAULT_FLAGS));
+    // The name assistive technology announces for the application and for
+    // its windows that have no title of their own.
+    g_set_application_name(package::DisplayName);
+    auto application = foundation::GObjectPtr<GtkApplication>::Adopt(gtk_application_new(package::Id, G_APPLICATION_DEFAULT_FLAGS));
     RunningApplication() = application.get();
 
     struct Launches {

@@ -19,6 +19,9 @@ struct ButtonImpl final : FrameworkElementImpl {
     }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Button"; }
 
+    // Pressed as by the keyboard: it shows pressed, then clicks.
+    void InvokeAccelerator() override { gtk_widget_activate(Widget()); }
+
     // A known glyph of the icon font becomes its icon, with the glyph's
     // meaning as accessible name and tooltip unless the element has its own;
     // anything else is shown as text.
@@ -29,6 +32,8 @@ struct ButtonImpl final : FrameworkElementImpl {
         GtkIconTheme* theme = gtk_icon_theme_get_for_display(gtk_widget_get_display(Widget()));
         if (glyph && gtk_icon_theme_has_icon(theme, glyph->iconName)) {
             GtkWidget* image = gtk_image_new_from_icon_name(glyph->iconName);
+            // The button's name says what the icon means; the icon itself is not a control.
+            gtk_accessible_update_state(GTK_ACCESSIBLE(image), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
             if (fontSize > 0)
                 gtk_image_set_pixel_size(GTK_IMAGE(image), int(fontSize));
             gtk_button_set_child(button, image);
@@ -37,8 +42,8 @@ struct ButtonImpl final : FrameworkElementImpl {
         }
         if (glyph && accessibleName.empty()) {
             gtk_accessible_update_property(GTK_ACCESSIBLE(Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL, glyph->accessibleName, -1);
-            if (!gtk_widget_get_tooltip_text(Widget()))
-                gtk_widget_set_tooltip_text(Widget(), glyph->accessibleName);
+            if (!HasToolTip())
+                SetToolTip(glyph->accessibleName);
         }
     }
 

@@ -65,6 +65,52 @@ foundation::event_token FrameworkElementImpl::AddKeyDown(
     return _keyDown.Add(std::move(handler));
 }
 
+void FrameworkElementImpl::SetToolTip(std::string text)
+{
+    _toolTip = std::move(text);
+    std::string shown = _toolTip;
+    if (!_toolTip.empty() && !_acceleratorTexts.empty()) {
+        shown += " (";
+        for (std::size_t i = 0; i < _acceleratorTexts.size(); ++i)
+            shown += (i ? ", " : "") + _acceleratorTexts[i];
+        shown += ")";
+    }
+    gtk_widget_set_tooltip_text(_widget, shown.empty() ? nullptr : shown.c_str());
+}
+
+void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& accelerator, unsigned int keyval,
+                                                  unsigned int modifiers, std::string text)
+{
+    if (!_shortcuts) {
+        _shortcuts = gtk_shortcut_controller_new();
+        gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(_shortcuts), GTK_SHORTCUT_SCOPE_GLOBAL);
+        gtk_event_controller_set_propagation_phase(_shortcuts, GTK_PHASE_CAPTURE);
+        gtk_widget_add_controller(_widget, _shortcuts);
+    }
+    auto invoke = +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
+        auto element = static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data)->lock();
+        // Like a click, an accelerator reaches no hidden or disabled control.
+        if (!element || !gtk_widget_is_visible(widget) || !gtk_widget_is_sensitive(widget))
+            return FALSE;
+        static_cast<FrameworkElementImpl&>(*element).InvokeAccelerator();
+        return TRUE;
+    };
+    GtkShortcutAction* action = gtk_callback_action_new(invoke, new std::weak_ptr<foundation::ObjectImpl>(weak_from_this()),
+                                                        [](gpointer data) {
+                                                            delete static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data);
+                                                        });
+    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(_shortcuts),
+                                         gtk_shortcut_new(gtk_keyval_trigger_new(keyval, GdkModifierType(modifiers)), action));
+    keyboardAccelerators.push_back(accelerator);
+    _acceleratorTexts.push_back(std::move(text));
+    SetToolTip(_toolTip);
+}
+
+void FrameworkElementImpl::InvokeAccelerator()
+{
+    gtk_widget_grab_focus(_widget);
+}
+
 bool FrameworkElement::IsInstance(foundation::ObjectImpl const* object)
 {
     return dynamic_cast<FrameworkElementImpl const*>(object) != nullptr;
@@ -130,12 +176,31 @@ std::string FrameworkElement::AccessibleName() const
 
 void FrameworkElement::ToolTip(std::string_view text) const
 {
-    gtk_widget_set_tooltip_text(Element().Widget(), std::string(text).c_str());
+    Element().SetToolTip(std::string(text));
+}
+
+KeyboardAcceleratorCollection FrameworkElement::KeyboardAccelerators() const
+{
+    return KeyboardAcceleratorCollection(std::static_pointer_cast<FrameworkElementImpl>(_impl));
 }
 
 bool FrameworkElement::Focus(FocusState) const
 {
-    return gtk_widget_grab_focus(Element().Widget());
+    GtkWidget* widget = Element().Widget();
+    if (gtk_widget_get_root(widget))
+        return gtk_widget_grab_focus(widget);
+    // Not in a window yet (a page asking while it is being built): the
+    // element takes the focus as soon as it is placed in one.
+    auto* pending = new gulong(0);
+    *pending = g_signal_connect_data(widget, "notify::root", G_CALLBACK(+[](GtkWidget* placed, GParamSpec*, gulong* handler) {
+                                         if (!gtk_widget_get_root(placed))
+                                             return;
+                                         g_signal_handler_disconnect(placed, *handler);
+                                         gtk_widget_grab_focus(placed);
+                                     }),
+                                     pending, [](gpointer handler, GClosure*) { delete static_cast<gulong*>(handler); },
+                                     GConnectFlags(0));
+    return false;
 }
 
 foundation::event_token FrameworkElement::KeyDown(KeyEventHandler const& handler) const

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Delegate.h"
 #include "platform/foundation/Object.h"
+#include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
 #include <string>
@@ -47,6 +48,8 @@ public:
     void AccessibleName(std::string_view name) const;
     std::string AccessibleName() const;
     void ToolTip(std::string_view text) const;
+
+    KeyboardAcceleratorCollection KeyboardAccelerators() const;
 
     bool Focus(FocusState state) const;
 

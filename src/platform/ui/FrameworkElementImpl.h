@@ -2,13 +2,16 @@
 
 #include "platform/foundation/Delegate.h"
 #include "platform/foundation/Object.h"
+#include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkCssProvider GtkCssProvider;
+typedef struct _GtkEventController GtkEventController;
 
 namespace platform::ui {
 
@@ -34,7 +37,19 @@ public:
     // so an entry's own Enter handling does not hide them.
     foundation::event_token AddKeyDown(foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&> handler);
 
+    // The tooltip as set, shown with the element's accelerators after it.
+    void SetToolTip(std::string text);
+    bool HasToolTip() const { return !_toolTip.empty(); }
+
+    // Works from anywhere in the window, ahead of the focused widget, so a
+    // web page cannot swallow the browser's own keys.
+    void AddKeyboardAccelerator(KeyboardAccelerator const& accelerator, unsigned int keyval, unsigned int modifiers,
+                                std::string text);
+    // What pressing an accelerator of this element does: take the focus.
+    virtual void InvokeAccelerator();
+
     std::string accessibleName;
+    std::vector<KeyboardAccelerator> keyboardAccelerators;
 
     // Attached layout values read by a Grid parent.
     int gridRow = 0;
@@ -47,6 +62,9 @@ private:
     std::map<std::string, std::string> _styleProperties;
     foundation::Event<foundation::Object const&, KeyRoutedEventArgs const&> _keyDown;
     bool _keyControllerAttached = false;
+    std::string _toolTip;
+    std::vector<std::string> _acceleratorTexts;
+    GtkEventController* _shortcuts = nullptr;
 };
 
 } // namespace platform::ui

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Markup.h"
 #include "platform/ui/MarkupValues.h"
 #include "platform/ui/Page.h"
@@ -170,7 +171,10 @@ struct OpenElement {
     Object element;              // null for the root and for property elements
     std::optional<Grid> definitionsOf; // inside Grid.RowDefinitions / ColumnDefinitions
     bool rows = false;
+    std::optional<FrameworkElement> acceleratorsOf; // inside <Type>.KeyboardAccelerators
 };
+
+constexpr std::string_view AcceleratorsSuffix = ".KeyboardAccelerators";
 
 class Loader {
 public:
@@ -189,7 +193,7 @@ public:
             if (!grid)
                 Fail(tag + " must be inside a Grid");
             RequireNoAttributes(tag, names);
-            _stack.push_back({tag, nullptr, grid, tag == "Grid.RowDefinitions"});
+            _stack.push_back({tag, nullptr, grid, tag == "Grid.RowDefinitions", std::nullopt});
             return;
         }
         if (tag == "RowDefinition" || tag == "ColumnDefinition") {
@@ -205,7 +209,23 @@ public:
                 parent.definitionsOf->AddRowDefinition(length);
             else
                 parent.definitionsOf->AddColumnDefinition(length);
-            _stack.push_back({tag, nullptr, std::nullopt, false});
+            _stack.push_back({tag, nullptr, std::nullopt, false, std::nullopt});
+            return;
+        }
+        if (tag.ends_with(AcceleratorsSuffix)) {
+            auto owner = parent.element.try_as<FrameworkElement>();
+            std::string type = tag.substr(0, tag.size() - AcceleratorsSuffix.size());
+            if (!owner || (type != parent.tag && type != "UIElement"))
+                Fail(tag + " must be inside a " + type);
+            RequireNoAttributes(tag, names);
+            _stack.push_back({tag, nullptr, std::nullopt, false, owner});
+            return;
+        }
+        if (tag == "KeyboardAccelerator") {
+            if (!parent.acceleratorsOf)
+                Fail("KeyboardAccelerator must be inside the KeyboardAccelerators of an element");
+            parent.acceleratorsOf->KeyboardAccelerators().Append(NewKeyboardAccelerator(names, values));
+            _stack.push_back({tag, nullptr, std::nullopt, false, std::nullopt});
             return;
         }
         StartElement(tag, names, values);
@@ -238,7 +258,31 @@ private:
                 Fail("the attribute " + name + " is not supported on Page");
         }
         // The page is still being constructed: it has no handle yet.
-        _stack.push_back({tag, nullptr, std::nullopt, false});
+        _stack.push_back({tag, nullptr, std::nullopt, false, std::nullopt});
+    }
+
+    KeyboardAccelerator NewKeyboardAccelerator(char const** names, char const** values) const
+    {
+        KeyboardAccelerator accelerator;
+        bool hasKey = false;
+        for (int i = 0; names[i]; ++i) {
+            std::string name = names[i];
+            try {
+                if (name == "Key") {
+                    accelerator.Key(ParseVirtualKey(values[i]));
+                    hasKey = true;
+                } else if (name == "Modifiers") {
+                    accelerator.Modifiers(ParseVirtualKeyModifiers(values[i]));
+                } else {
+                    Fail("the attribute " + name + " is not supported on KeyboardAccelerator");
+                }
+            } catch (MarkupValueError const& e) {
+                Fail("the value of " + name + " on KeyboardAccelerator " + e.what());
+            }
+        }
+        if (!hasKey)
+            Fail("a KeyboardAccelerator needs a Key");
+        return accelerator;
     }
 
     void StartElement(std::string const& tag, char const** names, char const** values)
@@ -270,7 +314,7 @@ private:
                 }
             }
         }
-        _stack.push_back({tag, element, std::nullopt, false});
+        _stack.push_back({tag, element, std::nullopt, false, std::nullopt});
         if (connectionId && _connector)
             _connector->Connect(*connectionId, element);
     }

@@ -43,6 +43,46 @@ bool ParseBool(std::string_view text)
     return ParseEnum<bool>(Trimmed(text), {{"True", true}, {"False", false}, {"true", true}, {"false", false}});
 }
 
+VirtualKey ParseVirtualKey(std::string_view text)
+{
+    text = Trimmed(text);
+    if (text.size() == 1 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9')))
+        return VirtualKey(int(text[0]));
+    if (text.size() >= 2 && text[0] == 'F' && text[1] != '0') {
+        int number = 0;
+        auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && number >= 1 && number <= 12)
+            return VirtualKey(int(VirtualKey::F1) + number - 1);
+    }
+    static constexpr std::pair<std::string_view, VirtualKey> named[] = {
+        {"Enter", VirtualKey::Enter}, {"Escape", VirtualKey::Escape}, {"Tab", VirtualKey::Tab},   {"Space", VirtualKey::Space},
+        {"Back", VirtualKey::Back},   {"Delete", VirtualKey::Delete}, {"Left", VirtualKey::Left}, {"Up", VirtualKey::Up},
+        {"Right", VirtualKey::Right}, {"Down", VirtualKey::Down},
+    };
+    for (auto const& [name, key] : named)
+        if (name == text)
+            return key;
+    throw MarkupValueError("is '" + std::string(text) + "', which is not a key (A to Z, 0 to 9, F1 to F12, Enter, Escape, Tab, "
+                           "Space, Back, Delete, Left, Up, Right, Down)");
+}
+
+VirtualKeyModifiers ParseVirtualKeyModifiers(std::string_view text)
+{
+    VirtualKeyModifiers modifiers = VirtualKeyModifiers::None;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        modifiers = modifiers
+            | ParseEnum<VirtualKeyModifiers>(Trimmed(text.substr(start, comma - start)),
+                                             {{"None", VirtualKeyModifiers::None}, {"Control", VirtualKeyModifiers::Control},
+                                              {"Menu", VirtualKeyModifiers::Menu}, {"Shift", VirtualKeyModifiers::Shift},
+                                              {"Windows", VirtualKeyModifiers::Windows}});
+        if (comma == std::string_view::npos)
+            return modifiers;
+        start = comma + 1;
+    }
+}
+
 Thickness ParseThickness(std::string_view text)
 {
     std::vector<double> parts;

@@ -22,6 +22,11 @@ bool ParseBool(std::string_view text);
 // "4", "4,8" (left and right, top and bottom) or "1,2,3,4" (left, top, right, bottom).
 Thickness ParseThickness(std::string_view text);
 
+// A key by its name: "A" to "Z", "0" to "9", "F1" to "F12", "Left", "Enter"…
+VirtualKey ParseVirtualKey(std::string_view text);
+// "None", or names joined by commas: "Control", "Menu" (Alt), "Shift", "Windows".
+VirtualKeyModifiers ParseVirtualKeyModifiers(std::string_view text);
+
 template <class T>
 T ParseEnum(std::string_view text, std::initializer_list<std::pair<std::string_view, T>> names)
 {

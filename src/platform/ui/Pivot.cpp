@@ -11,6 +11,47 @@ public:
         gtk_notebook_set_scrollable(Notebook(), TRUE);
         gtk_widget_set_hexpand(Widget(), TRUE);
         gtk_widget_set_vexpand(Widget(), TRUE);
+        LetTabReachTheHeaders();
+    }
+
+    // The toolkit's tab strip never lets Tab into a header, so a tab's close
+    // button could not be reached without a mouse. Here Tab goes from the
+    // strip (the selected tab) into that tab's header, through its controls,
+    // and on into the tab's content; Shift+Tab goes back the same way.
+    void LetTabReachTheHeaders()
+    {
+        GtkEventController* keys = gtk_event_controller_key_new();
+        gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+        g_signal_connect(keys, "key-pressed",
+                         G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer self) -> gboolean {
+                             bool backward = keyval == GDK_KEY_ISO_Left_Tab || (state & GDK_SHIFT_MASK);
+                             if ((keyval != GDK_KEY_Tab && keyval != GDK_KEY_ISO_Left_Tab && keyval != GDK_KEY_KP_Tab) ||
+                                 (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)))
+                                 return FALSE;
+                             return static_cast<PivotImpl*>(self)->MoveFocusThroughHeader(backward);
+                         }),
+                         this);
+        gtk_widget_add_controller(Widget(), keys);
+    }
+
+    bool MoveFocusThroughHeader(bool backward)
+    {
+        int index = gtk_notebook_get_current_page(Notebook());
+        if (index < 0 || std::size_t(index) >= items.size())
+            return false;
+        auto& item = static_cast<PivotItemImpl&>(*items[std::size_t(index)].Impl());
+        GtkWidget* header = item.tabLabel.get();
+        GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(Widget()));
+        bool inHeader = focus && (focus == header || gtk_widget_is_ancestor(focus, header));
+        if (gtk_widget_has_focus(Widget()) && !backward)
+            return gtk_widget_child_focus(header, GTK_DIR_TAB_FORWARD);
+        if (!inHeader)
+            return false;
+        if (gtk_widget_child_focus(header, backward ? GTK_DIR_TAB_BACKWARD : GTK_DIR_TAB_FORWARD))
+            return true;
+        if (backward)
+            return gtk_widget_grab_focus(Widget());
+        return gtk_widget_child_focus(item.Widget(), GTK_DIR_TAB_FORWARD);
     }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
     GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
@@ -34,6 +75,7 @@ void ItemCollection::Append(foundation::Object const& item) const
         throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
     gtk_notebook_append_page(_pivot->Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
     _pivot->items.push_back(item);
+    pivotItem->AnnounceHeader();
 }
 
 uint32_t ItemCollection::Size() const

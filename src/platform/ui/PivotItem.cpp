@@ -2,6 +2,13 @@
 
 #include "platform/ui/PivotItemImpl.h"
 
+#include "platform/ui/Button.h"
+#include "platform/ui/IconFontGlyphs.h"
+#include "platform/ui/PanelImpl.h"
+#include "platform/ui/TextBlock.h"
+
+#include <functional>
+
 namespace platform::ui {
 namespace {
 
@@ -27,12 +34,81 @@ void ShowIn(GtkWidget* box, foundation::Object const& element, bool fill)
     gtk_box_append(GTK_BOX(box), impl->Widget());
 }
 
+// Visits the element and, inside panels, every element below it.
+void ForEachElement(foundation::Object const& element, std::function<void(FrameworkElement const&)> const& visit)
+{
+    auto framework = element.try_as<FrameworkElement>();
+    if (!framework)
+        return;
+    visit(framework);
+    if (auto* panel = dynamic_cast<PanelImpl*>(element.Impl().get()))
+        for (auto const& child : panel->children)
+            ForEachElement(child, visit);
+}
+
+std::string HeaderText(foundation::Object const& header)
+{
+    std::string text;
+    ForEachElement(header, [&](FrameworkElement const& element) {
+        if (auto block = element.try_as<TextBlock>(); block && !block.Text().empty())
+            text += (text.empty() ? "" : " ") + block.Text();
+    });
+    return text;
+}
+
+// What a button of the header does, without the tab: its glyph's meaning
+// or its text.
+std::string ButtonAction(Button const& button)
+{
+    IconFontGlyph const* glyph = FindIconFontGlyph(button.Content());
+    return glyph ? glyph->accessibleName : button.Content();
+}
+
 } // namespace
 
 PivotItemImpl::PivotItemImpl()
     : FrameworkElementImpl(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)),
       tabLabel(foundation::GObjectPtr<GtkWidget>::RefSink(gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0)))
 {
+}
+
+PivotItemImpl::~PivotItemImpl()
+{
+    for (auto const& [widget, handler] : _watched)
+        g_signal_handler_disconnect(widget.get(), handler);
+}
+
+void PivotItemImpl::AnnounceHeader()
+{
+    std::string title = HeaderText(header);
+    // The tab strip's own widget for this item, once it is in a Pivot.
+    if (GtkWidget* tab = gtk_widget_get_parent(tabLabel.get()))
+        gtk_accessible_update_property(GTK_ACCESSIBLE(tab), GTK_ACCESSIBLE_PROPERTY_LABEL, title.c_str(), -1);
+    ForEachElement(header, [&](FrameworkElement const& element) {
+        auto button = element.try_as<Button>();
+        if (!button || !button.AccessibleName().empty())
+            return;
+        std::string name = ButtonAction(button) + " вкладку" + (title.empty() ? "" : " «" + title + "»");
+        gtk_accessible_update_property(GTK_ACCESSIBLE(static_cast<FrameworkElementImpl&>(*button.Impl()).Widget()),
+                                       GTK_ACCESSIBLE_PROPERTY_LABEL, name.c_str(), -1);
+    });
+}
+
+void PivotItemImpl::WatchHeaderText()
+{
+    for (auto const& [widget, handler] : _watched)
+        g_signal_handler_disconnect(widget.get(), handler);
+    _watched.clear();
+    ForEachElement(header, [&](FrameworkElement const& element) {
+        if (!element.try_as<TextBlock>())
+            return;
+        GtkWidget* label = static_cast<FrameworkElementImpl&>(*element.Impl()).Widget();
+        gulong handler = g_signal_connect_swapped(label, "notify::label", G_CALLBACK(+[](PivotItemImpl* item) {
+                                                      item->AnnounceHeader();
+                                                  }),
+                                                  this);
+        _watched.emplace_back(foundation::GObjectPtr<GtkWidget>::Ref(label), handler);
+    });
 }
 
 PivotItem::PivotItem() : FrameworkElement(std::make_shared<PivotItemImpl>()) {}
@@ -52,6 +128,8 @@ void PivotItem::Header(foundation::Object const& header) const
     auto& impl = ImplOf(*this);
     ShowIn(impl.tabLabel.get(), header, false);
     impl.header = header;
+    impl.WatchHeaderText();
+    impl.AnnounceHeader();
 }
 
 foundation::Object PivotItem::Content() const

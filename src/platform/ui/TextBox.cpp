@@ -14,6 +14,13 @@ struct TextBoxImpl final : FrameworkElementImpl {
     }
     GtkEditable* Editable() const { return GTK_EDITABLE(Widget()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.TextBox"; }
+
+    // Ready to type over: focused, its whole text selected.
+    void InvokeAccelerator() override
+    {
+        gtk_widget_grab_focus(Widget());
+        gtk_editable_select_region(Editable(), 0, -1);
+    }
 };
 
 TextBoxImpl& ImplOf(foundation::Object const& handle)
@@ -37,7 +44,21 @@ std::string TextBox::Text() const
 
 void TextBox::Text(std::string_view text) const
 {
-    gtk_editable_set_text(ImplOf(*this).Editable(), std::string(text).c_str());
+    GtkEditable* editable = ImplOf(*this).Editable();
+    GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(editable));
+    GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
+    bool focused = focus && (focus == GTK_WIDGET(editable) || gtk_widget_is_ancestor(focus, GTK_WIDGET(editable)));
+    int start = 0;
+    int end = 0;
+    bool untouched = !*gtk_editable_get_text(editable) ||
+                     (gtk_editable_get_selection_bounds(editable, &start, &end) && start == 0 &&
+                      end == int(g_utf8_strlen(gtk_editable_get_text(editable), -1)));
+    gtk_editable_set_text(editable, std::string(text).c_str());
+    // A focused box the user has not typed in yet (empty, or all selected)
+    // stays ready to type over: the first key replaces the new text rather
+    // than landing in front of it.
+    if (focused && untouched)
+        gtk_editable_select_region(editable, 0, -1);
 }
 
 void TextBox::PlaceholderText(std::string_view text) const

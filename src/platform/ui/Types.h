@@ -24,7 +24,23 @@ enum class VirtualKey : int32_t {
     Right = 39,
     Down = 40,
     Delete = 46,
+    // Letters and digits are their upper-case ASCII codes ('A' is 65).
+    F1 = 112,
+    F12 = 123,
 };
+
+// Flags: Control, Menu (Alt), Shift, Windows (Super).
+enum class VirtualKeyModifiers : uint32_t { None = 0, Control = 1, Menu = 2, Shift = 4, Windows = 8 };
+
+constexpr VirtualKeyModifiers operator|(VirtualKeyModifiers a, VirtualKeyModifiers b)
+{
+    return VirtualKeyModifiers(uint32_t(a) | uint32_t(b));
+}
+
+constexpr bool HasModifier(VirtualKeyModifiers set, VirtualKeyModifiers modifier)
+{
+    return (uint32_t(set) & uint32_t(modifier)) != 0;
+}
 
 struct Thickness {
     double Left = 0;

@@ -1,12 +1,27 @@
 #include "platform/ui/Window.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/FrameworkElementImpl.h"
 
+#include <string>
+#include <utility>
+
 namespace platform::ui {
 namespace {
+
+// The application's icon is inside the program as well as in the icon theme,
+// so the window finds it wherever the program was installed.
+void UseOwnIcons()
+{
+    static bool added = false;
+    if (std::exchange(added, true))
+        return;
+    std::string path = std::string(package::ResourceBase) + "/icons";
+    gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), path.c_str());
+}
 
 struct WindowImpl final : foundation::ObjectImpl {
     WindowImpl()
@@ -14,9 +29,10 @@ struct WindowImpl final : foundation::ObjectImpl {
         GtkApplication* application = detail::RunningGtkApplication();
         GtkWidget* created = application ? gtk_application_window_new(application) : gtk_window_new();
         window = foundation::GObjectPtr<GtkWindow>::Ref(GTK_WINDOW(created));
-        gtk_window_set_title(window.get(), "Quorvi Browser");
+        gtk_window_set_title(window.get(), package::DisplayName);
         gtk_window_set_default_size(window.get(), 1200, 800);
-        gtk_window_set_icon_name(window.get(), "web-browser");
+        UseOwnIcons();
+        gtk_window_set_icon_name(window.get(), package::Id);
     }
     ~WindowImpl() override { gtk_window_destroy(window.get()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Window"; }

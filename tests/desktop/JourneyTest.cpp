@@ -1,0 +1,312 @@
+// A person's journeys through the installed browser: started as from the
+// menu, driven only by real key presses (xdotool) and by what a screen
+// reader reaches (the AT-SPI tree), against a loopback server playing the
+// search host. Each step checks what that person would see or hear.
+
+#include "desktop/InstalledBrowser.h"
+
+#include "platform/PackageIdentity.h"
+#include "support/LoopbackServer.h"
+#include "support/MainLoop.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+// After the test framework: the X headers define None.
+#include <gdk/x11/gdkx.h>
+#include <glib/gstdio.h>
+
+#include <memory>
+
+namespace quorvi::test {
+namespace {
+
+std::string Page(std::string const& title)
+{
+    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title + "</body></html>";
+}
+
+bool HasCyrillic(std::string const& text)
+{
+    for (char const* p = text.c_str(); *p; p = g_utf8_next_char(p)) {
+        gunichar c = g_utf8_get_char(p);
+        if (c >= 0x0400 && c <= 0x04FF)
+            return true;
+    }
+    return false;
+}
+
+std::string DownloadsFolder()
+{
+    char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    return configured ? configured : std::string(g_get_home_dir()) + "/Downloads";
+}
+
+class Journey : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Search().Serve("/", Page("Домашняя"), "text/html; charset=utf-8");
+        Search().Serve("/search", Page("Поиск"), "text/html; charset=utf-8");
+        Search().Serve("/page", Page("Страница"), "text/html; charset=utf-8");
+    }
+
+    void SetUp() override
+    {
+        if (!CanTrustTestCertificates())
+            GTEST_SKIP() << "needs root, to trust the loopback certificate inside a private mount namespace";
+        _browser = std::make_unique<BrowserProcess>(PackagedBrowser(), Host(), Search().Certificate());
+        _window = _browser->MainWindow();
+        ASSERT_TRUE(_window) << "no window came up";
+        ASSERT_TRUE(WaitForTabs({"Домашняя"}));
+        ASSERT_TRUE(_browser->FocusMainWindow());
+    }
+
+    void TearDown() override { _browser.reset(); }
+
+    static LoopbackServer& Search()
+    {
+        static LoopbackServer server(LoopbackServer::Security::SelfSignedTls);
+        return server;
+    }
+    static std::string Host() { return "127.0.0.1:" + std::to_string(Search().Port()); }
+
+    std::vector<std::string> TabNames() const
+    {
+        std::vector<std::string> names;
+        for (auto const& tab : _window.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PAGE_TAB; }))
+            names.push_back(tab.Name());
+        return names;
+    }
+
+    bool WaitForTabs(std::vector<std::string> const& names) const
+    {
+        return PumpUntil([&] { return TabNames() == names; }, std::chrono::seconds(30));
+    }
+
+    Accessible AddressBox() const { return _window.Find(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"); }
+    Accessible Focused() const { return _window.Focused(); }
+
+    bool FocusIsOn(AtspiRole role, std::string const& name) const
+    {
+        return PumpUntil([&] {
+            Accessible focused = Focused();
+            return focused.Role() == role && focused.Name() == name;
+        }, std::chrono::seconds(10));
+    }
+
+    // Presses Tab until the control named `name` has the focus.
+    bool TabTo(std::string const& name, int atMost = 10) const
+    {
+        for (int i = 0; i < atMost; ++i) {
+            if (Focused().Name() == name)
+                return true;
+            std::string before = Describe(Focused());
+            if (!PressKeys("Tab") || !PumpUntil([&] { return Describe(Focused()) != before; }, std::chrono::seconds(5)))
+                return false;
+        }
+        return Focused().Name() == name;
+    }
+
+    // A dialog of the browser's, found by the name it is announced by.
+    Accessible WaitForDialog(std::string const& name) const
+    {
+        Accessible dialog;
+        PumpUntil(
+            [&] {
+                for (auto const& window : _browser->Application().Children())
+                    if ((window.Role() == ATSPI_ROLE_ALERT || window.Role() == ATSPI_ROLE_DIALOG) && window.Name() == name)
+                        return bool(dialog = window);
+                return false;
+            },
+            std::chrono::seconds(30));
+        return dialog;
+    }
+
+    bool DialogGone(std::string const& name) const
+    {
+        return PumpUntil([&] {
+            for (auto const& window : _browser->Application().Children())
+                if (window.Name() == name && window.Role() != ATSPI_ROLE_FRAME)
+                    return false;
+            return true;
+        }, std::chrono::seconds(10));
+    }
+
+    static std::vector<std::string> ButtonNames(Accessible const& dialog)
+    {
+        std::vector<std::string> names;
+        for (auto const& button : dialog.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PUSH_BUTTON; }))
+            names.push_back(button.Name());
+        return names;
+    }
+
+    // The texts a dialog shows, apart from its buttons' own labels.
+    static std::vector<std::string> Texts(Accessible const& dialog)
+    {
+        std::vector<std::string> texts;
+        for (auto const& label : dialog.FindAll([](Accessible const& node) {
+                 return node.Role() == ATSPI_ROLE_LABEL && node.Parent().Role() != ATSPI_ROLE_PUSH_BUTTON;
+             }))
+            texts.push_back(label.Name());
+        return texts;
+    }
+
+    static bool DialogFocusIsOn(Accessible const& dialog, std::string const& button)
+    {
+        return PumpUntil([&] {
+            Accessible focused = dialog.Focused();
+            return focused.Role() == ATSPI_ROLE_PUSH_BUTTON && focused.Name() == button;
+        }, std::chrono::seconds(10));
+    }
+
+    std::unique_ptr<BrowserProcess> _browser;
+    Accessible _window;
+};
+
+TEST_F(Journey, TypeAnAddressSearchAndGoBack)
+{
+    // The focus starts in the address box.
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
+    ASSERT_TRUE(TypeText(Host() + "/page"));
+    PumpUntil([&] { return AddressBox().Text() == Host() + "/page"; }, std::chrono::seconds(5));
+    ASSERT_EQ(AddressBox().Text(), Host() + "/page");
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Страница"})) << TabNames().size() << " " << (TabNames().empty() ? "" : TabNames()[0]);
+    EXPECT_EQ(AddressBox().Text(), Search().Url("/page"));
+
+    // Ctrl+L selects the address for typing over it.
+    ASSERT_TRUE(PressKeys("ctrl+l"));
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"));
+    ASSERT_TRUE(TypeText("quorvi journeys"));
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Поиск"}));
+    // Shown as it reads, not as it is escaped.
+    EXPECT_EQ(AddressBox().Text(), Search().Url("/search?q=quorvi journeys"));
+
+    ASSERT_TRUE(PressKeys("alt+Left"));
+    EXPECT_TRUE(WaitForTabs({"Страница"}));
+    EXPECT_EQ(AddressBox().Text(), Search().Url("/page"));
+}
+
+TEST_F(Journey, OpenATabWithCtrlTAndCloseItWithTheKeyboard)
+{
+    ASSERT_TRUE(PressKeys("ctrl+t"));
+    ASSERT_TRUE(WaitForTabs({"Домашняя", "Домашняя"}));
+    EXPECT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"));
+
+    // Tab goes on through the buttons and the tab strip to the new tab's close button.
+    ASSERT_TRUE(TabTo("Закрыть вкладку «Домашняя»")) << "the focus stopped on " << Describe(Focused());
+    ASSERT_TRUE(PressKeys("space"));
+    EXPECT_TRUE(WaitForTabs({"Домашняя"}));
+}
+
+TEST_F(Journey, EveryControlIsAnnouncedByARussianNameAndEachTabByItsTitle)
+{
+    ASSERT_TRUE(TypeText(Host() + "/page"));
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Страница"}));
+    ASSERT_TRUE(PressKeys("ctrl+t"));
+    ASSERT_TRUE(WaitForTabs({"Страница", "Домашняя"}));
+
+    auto closeButtons = _window.FindAll([](Accessible const& node) {
+        return node.Role() == ATSPI_ROLE_PUSH_BUTTON && node.Name().starts_with("Закрыть");
+    });
+    std::vector<std::string> names;
+    for (auto const& button : closeButtons)
+        names.push_back(button.Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Закрыть вкладку «Страница»", "Закрыть вкладку «Домашняя»"}));
+
+    // Every control of the page has a name in Russian; only the toolkit's
+    // own tab-strip arrows follow the desktop's language.
+    for (auto const& node : _window.FindAll([](Accessible const& node) {
+             AtspiRole role = node.Role();
+             return role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY ||
+                    role == ATSPI_ROLE_PAGE_TAB || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_LABEL;
+         })) {
+        std::string name = node.Name();
+        if (node.Role() == ATSPI_ROLE_LABEL && name.empty())
+            continue;
+        if (name == "Previous tab" || name == "Next tab")
+            continue;
+        EXPECT_TRUE(HasCyrillic(name)) << Describe(node);
+    }
+}
+
+TEST_F(Journey, OpenTheAboutMessageAndDismissIt)
+{
+    ASSERT_TRUE(TabTo("О программе")) << "the focus stopped on " << Describe(Focused());
+    ASSERT_TRUE(PressKeys("space"));
+    // Announced once, by the application's name, as it has no title.
+    Accessible dialog = WaitForDialog("Quorvi Browser");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Texts(dialog), std::vector<std::string>{"Quorvi Browser " + std::string(platform::package::Version) +
+                                                      "\nРазработано командой Quorvi"});
+    EXPECT_EQ(ButtonNames(dialog), std::vector<std::string>{"Закрыть"});
+
+    ASSERT_TRUE(DialogFocusIsOn(dialog, "Закрыть"));
+    ASSERT_TRUE(PressKeys("Return"));
+    EXPECT_TRUE(DialogGone("Quorvi Browser"));
+    EXPECT_EQ(TabNames(), std::vector<std::string>{"Домашняя"});
+}
+
+TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
+{
+    std::string name = "report-" + std::to_string(g_get_real_time()) + ".bin";
+    std::string body(64 * 1024, 'q');
+    Search().Serve("/files/" + name, body);
+
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
+    ASSERT_TRUE(TypeText(Host() + "/files/" + name));
+    ASSERT_TRUE(PressKeys("Return"));
+    // Announced once, by its title, which its heading shows.
+    Accessible dialog = WaitForDialog("Загрузка завершена");
+    ASSERT_TRUE(dialog) << "no completion dialog";
+    EXPECT_EQ(Texts(dialog),
+              (std::vector<std::string>{"Загрузка завершена", "Файл " + name + " успешно скачан.\nХотите открыть его?"}));
+    EXPECT_EQ(ButtonNames(dialog), (std::vector<std::string>{"Открыть/Установить", "Отмена"}));
+
+    // Opening is the default; Tab moves on to cancelling.
+    ASSERT_TRUE(DialogFocusIsOn(dialog, "Открыть/Установить"));
+    ASSERT_TRUE(PressKeys("Tab"));
+    ASSERT_TRUE(DialogFocusIsOn(dialog, "Отмена"));
+    ASSERT_TRUE(PressKeys("space"));
+    EXPECT_TRUE(DialogGone("Загрузка завершена"));
+
+    gchar* contents = nullptr;
+    gsize size = 0;
+    std::string path = DownloadsFolder() + "/" + name;
+    ASSERT_TRUE(g_file_get_contents(path.c_str(), &contents, &size, nullptr)) << path;
+    EXPECT_EQ(std::string(contents, size), body);
+    g_free(contents);
+    g_remove(path.c_str());
+}
+
+TEST_F(Journey, ASecondStartBringsTheFirstWindowForward)
+{
+    // Another window takes the focus first.
+    GtkWidget* other = gtk_window_new();
+    gtk_window_set_title(GTK_WINDOW(other), "другое окно");
+    gtk_window_present(GTK_WINDOW(other));
+    ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(other); }));
+    auto xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(other)));
+    ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(xid)}));
+    ASSERT_TRUE(PumpUntil([&] { return !_window.Has(ATSPI_STATE_ACTIVE); }));
+
+    BrowserProcess second(PackagedBrowser(), Host(), Search().Certificate());
+    int status = -1;
+    ASSERT_TRUE(second.WaitForExit(status));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(PumpUntil([&] { return _window.Has(ATSPI_STATE_ACTIVE); }));
+    EXPECT_TRUE(_browser->Running());
+    // The same window, as it was: no second one, no new tab.
+    EXPECT_EQ(TabNames(), std::vector<std::string>{"Домашняя"});
+    int frames = 0;
+    for (auto const& window : _browser->Application().Children())
+        frames += window.Role() == ATSPI_ROLE_FRAME;
+    EXPECT_EQ(frames, 1);
+    gtk_window_destroy(GTK_WINDOW(other));
+}
+
+} // namespace
+} // namespace quorvi::test
+

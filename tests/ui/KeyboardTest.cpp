@@ -1,0 +1,141 @@
+#include "support/BrowserFixture.h"
+#include "support/Widgets.h"
+
+#include "platform/ui/StackPanel.h"
+
+#include <gdk/x11/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace quorvi::test {
+namespace {
+
+namespace ui = platform::ui;
+
+// Real key presses, through the X server to the focused window, as a person
+// types them. Without a window manager nothing gives the window the input
+// focus, so the test does.
+class KeyboardTest : public BrowserTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BrowserTest::SetUpTestSuite();
+        Home().Serve("/next",
+                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Дальше</title></head><body>next</body></html>",
+                     "text/html; charset=utf-8");
+    }
+
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+        GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
+        auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
+        ASSERT_TRUE(Run("xdotool windowfocus --sync " + std::to_string(window)));
+        ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
+    }
+
+    static bool Run(std::string const& command)
+    {
+        int status = 0;
+        return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) && g_spawn_check_wait_status(status, nullptr);
+    }
+
+    // Presses the keys and runs the loop until `done` holds.
+    static bool Press(std::string const& keys, std::function<bool()> const& done)
+    {
+        return Run("xdotool key --clearmodifiers " + keys) && PumpUntil(done, std::chrono::seconds(10));
+    }
+
+    GtkWidget* Focused() const { return gtk_root_get_focus(GTK_ROOT(gtk_widget_get_root(WidgetOf(Page().TabsPivot)))); }
+
+    bool AddressBoxReadyToTypeOver() const
+    {
+        GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
+        int start = 0;
+        int end = 0;
+        return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) && start == 0 &&
+               end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
+    }
+
+    ui::Button CloseButtonOf(uint32_t index) const
+    {
+        return Tab(index).Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
+    }
+};
+
+TEST_F(KeyboardTest, FocusStartsInTheAddressBoxAndANewTabPutsItBack)
+{
+    // The home address arrived while the box had the focus: what is typed
+    // first replaces it.
+    EXPECT_TRUE(AddressBoxReadyToTypeOver());
+    Page().TabsPivot.Focus(ui::FocusState::Programmatic);
+    Click(Page().BtnNewTab);
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+    ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+    EXPECT_TRUE(AddressBoxReadyToTypeOver());
+}
+
+TEST_F(KeyboardTest, AnAddressArrivingDoesNotUndoWhatIsBeingTyped)
+{
+    GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
+    gtk_editable_set_text(box, "quorvi");
+    gtk_editable_set_position(box, -1);
+    Page().UrlTextBox.Text(HomeAddress() + "/next");
+    EXPECT_FALSE(AddressBoxReadyToTypeOver());
+}
+
+TEST_F(KeyboardTest, AcceleratorsDeclaredInTheMarkupPressTheirControlsFromAnywhere)
+{
+    // From inside the web page, which must not swallow them.
+    WebViewOf(0).Focus(ui::FocusState::Programmatic);
+    ASSERT_TRUE(Press("ctrl+t", [&] { return Page().TabsPivot.Items().Size() == 2; }));
+    EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 1);
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+
+    for (char const* keys : {"ctrl+l", "alt+d", "F6"}) {
+        WebViewOf(1).Focus(ui::FocusState::Programmatic);
+        ASSERT_FALSE(HasFocusWithin(Page().UrlTextBox));
+        EXPECT_TRUE(Press(keys, [&] { return AddressBoxReadyToTypeOver(); })) << keys;
+    }
+
+    ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+    WebViewOf(1).Navigate(platform::foundation::Uri(HomeAddress() + "/next"));
+    ASSERT_TRUE(WaitForTitle(1, "Дальше"));
+    WebViewOf(1).Focus(ui::FocusState::Programmatic);
+    EXPECT_TRUE(Press("alt+Left", [&] { return TitleOf(1) == "Домашняя"; }));
+}
+
+TEST_F(KeyboardTest, TooltipsNameTheShortcuts)
+{
+    struct {
+        ui::FrameworkElement button;
+        char const* tooltip;
+    } const rows[] = {
+        {Page().BtnBack, "Назад (Alt+←)"},
+        {Page().BtnGo, "Перейти"},
+        {Page().BtnNewTab, "Новая вкладка (Ctrl+T)"},
+        {Page().BtnSettings, "О программе"},
+    };
+    for (auto const& row : rows)
+        EXPECT_STREQ(gtk_widget_get_tooltip_text(WidgetOf(row.button)), row.tooltip);
+}
+
+TEST_F(KeyboardTest, TabReachesTheSelectedTabsCloseButtonWhichClosesIt)
+{
+    Click(Page().BtnNewTab);
+    ASSERT_EQ(Page().TabsPivot.Items().Size(), 2u);
+    ui::Button closeButton = CloseButtonOf(1);
+    int presses = 0;
+    while (Focused() != WidgetOf(closeButton) && presses < 12) {
+        GtkWidget* before = Focused();
+        ASSERT_TRUE(Press("Tab", [&] { return Focused() != before; })) << "Tab moved the focus nowhere";
+        ++presses;
+    }
+    ASSERT_EQ(Focused(), WidgetOf(closeButton)) << "after " << presses << " presses of Tab";
+    // Address box, go, new tab, about, the tab strip, then the close button.
+    EXPECT_EQ(presses, 5);
+    EXPECT_TRUE(Press("space", [&] { return Page().TabsPivot.Items().Size() == 1; }));
+}
+
+} // namespace
+} // namespace quorvi::test
