@@ -1,5 +1,6 @@
 #include "platform/ui/FrameworkElement.h"
 
+#include "platform/ui/ElementStyleSheet.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/KeyMapping.h"
 
@@ -11,7 +12,7 @@ FrameworkElementImpl::FrameworkElementImpl(GtkWidget* widget) : _widget(GTK_WIDG
 
 FrameworkElementImpl::~FrameworkElementImpl()
 {
-    g_clear_object(&_style);
+    ElementStyleSheet::Forget(_styleClass);
     g_object_unref(_widget);
 }
 
@@ -19,19 +20,7 @@ void FrameworkElementImpl::SetMaxWidth(double) {}
 
 void FrameworkElementImpl::SetStyle(std::string const& property, std::string const& value)
 {
-    _styleProperties[property] = value;
-    std::string css = "* {";
-    for (auto const& [name, setting] : _styleProperties)
-        css += " " + name + ": " + setting + ";";
-    css += " }";
-    if (!_style) {
-        _style = gtk_css_provider_new();
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        gtk_style_context_add_provider(gtk_widget_get_style_context(_widget), GTK_STYLE_PROVIDER(_style),
-                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
-    gtk_css_provider_load_from_data(_style, css.c_str(), -1);
+    ElementStyleSheet::Set(_widget, _styleClass, property, value);
 }
 
 std::string FrameworkElementImpl::CssBox(Thickness const& box)

@@ -5,12 +5,10 @@
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
-typedef struct _GtkCssProvider GtkCssProvider;
 typedef struct _GtkEventController GtkEventController;
 
 namespace platform::ui {
@@ -58,8 +56,8 @@ public:
 
 private:
     GtkWidget* _widget;
-    GtkCssProvider* _style = nullptr;
-    std::map<std::string, std::string> _styleProperties;
+    // Its own class in the element style sheet, once it has set a look.
+    std::string _styleClass;
     foundation::Event<foundation::Object const&, KeyRoutedEventArgs const&> _keyDown;
     bool _keyControllerAttached = false;
     std::string _toolTip;
