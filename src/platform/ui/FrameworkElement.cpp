@@ -10,8 +10,30 @@ namespace platform::ui {
 
 FrameworkElementImpl::FrameworkElementImpl(GtkWidget* widget) : _widget(GTK_WIDGET(g_object_ref_sink(widget))) {}
 
+namespace {
+
+// Every handler connected to the widget or to one of its event controllers
+// with `element` as its data.
+void DisconnectHandlersOf(GtkWidget* widget, void* element)
+{
+    g_signal_handlers_disconnect_by_data(widget, element);
+    GListModel* controllers = gtk_widget_observe_controllers(widget);
+    for (guint i = 0, count = g_list_model_get_n_items(controllers); i < count; ++i) {
+        GObject* controller = G_OBJECT(g_list_model_get_item(controllers, i));
+        g_signal_handlers_disconnect_by_data(controller, element);
+        g_object_unref(controller);
+    }
+    g_object_unref(controllers);
+}
+
+} // namespace
+
+// The widget may outlive its element (its parent still holds it): nothing it
+// emits may reach the element after this. The element's parts connect their
+// handlers with the element as data.
 FrameworkElementImpl::~FrameworkElementImpl()
 {
+    DisconnectHandlersOf(_widget, this);
     ElementStyleSheet::Forget(_styleClass);
     g_object_unref(_widget);
 }
