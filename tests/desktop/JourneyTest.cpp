@@ -275,6 +275,8 @@ TEST_F(Journey, OpenTheAboutMessageAndDismissIt)
     ASSERT_TRUE(DialogFocusIsOn(dialog, "Закрыть"));
     ASSERT_TRUE(PressKeys("Return"));
     EXPECT_TRUE(DialogGone("Quorvi Browser"));
+    // The keys go to the browser's window again.
+    EXPECT_TRUE(PumpUntil([&] { return _window.Has(ATSPI_STATE_ACTIVE); }));
     EXPECT_EQ(TabNames(), std::vector<std::string>{"Домашняя"});
 }
 
@@ -300,6 +302,8 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
     ASSERT_TRUE(DialogFocusIsOn(dialog, "Отмена"));
     ASSERT_TRUE(PressKeys("space"));
     EXPECT_TRUE(DialogGone("Загрузка завершена"));
+    // The keys go to the browser's window again.
+    EXPECT_TRUE(PumpUntil([&] { return _window.Has(ATSPI_STATE_ACTIVE); }));
 
     gchar* contents = nullptr;
     gsize size = 0;

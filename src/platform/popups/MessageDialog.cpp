@@ -77,6 +77,11 @@ void OnCommandClicked(GtkButton* button, gpointer)
 // may hold.
 void OnUnrealized(GtkWidget* window, gpointer)
 {
+    // The keyboard goes back to the window the dialog belonged to, even
+    // where no window manager hands it back.
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(window));
+    if (parent && gtk_widget_get_mapped(GTK_WIDGET(parent)))
+        gtk_window_present(parent);
     auto showing = ShowingOf(window);
     if (showing && !showing->finished) {
         showing->finished = true;
