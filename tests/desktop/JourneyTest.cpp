@@ -171,10 +171,12 @@ TEST_F(Journey, TypeAnAddressSearchAndGoBack)
     PumpUntil([&] { return AddressBox().Text() == Host() + "/page"; }, std::chrono::seconds(5));
     ASSERT_EQ(AddressBox().Text(), Host() + "/page");
     ASSERT_TRUE(PressKeys("Return"));
-    ASSERT_TRUE(WaitForTabs({"Страница"})) << TabNames().size() << " " << (TabNames().empty() ? "" : TabNames()[0]);
+    ASSERT_TRUE(WaitForTabs({"Страница"}));
     EXPECT_EQ(AddressBox().Text(), Search().Url("/page"));
 
-    // Ctrl+L selects the address for typing over it.
+    // Enter sent the focus on to the tabs; Ctrl+L brings it back with the
+    // address selected, for typing over it.
+    ASSERT_TRUE(PumpUntil([&] { return Focused() && Focused().Role() != ATSPI_ROLE_TEXT; })) << Describe(Focused());
     ASSERT_TRUE(PressKeys("ctrl+l"));
     ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"));
     ASSERT_TRUE(TypeText("quorvi journeys"));
