@@ -291,11 +291,11 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
     ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
     ASSERT_TRUE(TypeText(Host() + "/files/" + name));
     ASSERT_TRUE(PressKeys("Return"));
-    // Announced once, by its title, which its heading shows.
+    // Announced once, by its title (the heading that shows it is not read
+    // out again), then what it says.
     Accessible dialog = WaitForDialog("Загрузка завершена");
     ASSERT_TRUE(dialog) << "no completion dialog";
-    EXPECT_EQ(Texts(dialog),
-              (std::vector<std::string>{"Загрузка завершена", "Файл " + name + " успешно скачан.\nХотите открыть его?"}));
+    EXPECT_EQ(Texts(dialog), std::vector<std::string>{"Файл " + name + " успешно скачан.\nХотите открыть его?"});
     EXPECT_EQ(ButtonNames(dialog), (std::vector<std::string>{"Открыть/Установить", "Отмена"}));
 
     // Opening is the default; Tab moves on to cancelling.

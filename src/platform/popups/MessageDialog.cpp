@@ -130,6 +130,9 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
         gtk_label_set_attributes(GTK_LABEL(heading), bold);
         pango_attr_list_unref(bold);
         gtk_box_append(GTK_BOX(box), heading);
+        // Only shows the title, which already names the dialog to
+        // assistive technology: read out, it would be heard twice.
+        gtk_accessible_update_state(GTK_ACCESSIBLE(heading), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
     }
     GtkWidget* content = NewLabel(dialog.content, ContentName);
     gtk_label_set_selectable(GTK_LABEL(content), TRUE);
