@@ -208,7 +208,7 @@ TEST_F(Journey, OpenATabWithCtrlTAndCloseTabsWithTheKeyboard)
     // another tab, whose close button Tab then reaches.
     ASSERT_TRUE(TabTo("Закрыть вкладку «Домашняя»")) << "the focus stopped on " << Describe(Focused());
     ASSERT_TRUE(PressKeys("shift+Tab"));
-    ASSERT_TRUE(PumpUntil([&] { return Focused().Name() != "Закрыть вкладку «Домашняя»"; }));
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_PANEL, "Вкладки")) << Describe(Focused());
     ASSERT_TRUE(PressKeys("Left"));
     ASSERT_TRUE(PumpUntil([&] { return _window.Find(ATSPI_ROLE_PAGE_TAB, "Страница").Has(ATSPI_STATE_SELECTED); }));
     ASSERT_TRUE(PressKeys("Tab"));
