@@ -171,10 +171,12 @@ TEST_F(Journey, TypeAnAddressSearchAndGoBack)
     PumpUntil([&] { return AddressBox().Text() == Host() + "/page"; }, std::chrono::seconds(5));
     ASSERT_EQ(AddressBox().Text(), Host() + "/page");
     ASSERT_TRUE(PressKeys("Return"));
-    ASSERT_TRUE(WaitForTabs({"Страница"})) << TabNames().size() << " " << (TabNames().empty() ? "" : TabNames()[0]);
+    ASSERT_TRUE(WaitForTabs({"Страница"}));
     EXPECT_EQ(AddressBox().Text(), Search().Url("/page"));
 
-    // Ctrl+L selects the address for typing over it.
+    // Enter sent the focus on to the tabs; Ctrl+L brings it back with the
+    // address selected, for typing over it.
+    ASSERT_TRUE(PumpUntil([&] { return Focused() && Focused().Role() != ATSPI_ROLE_TEXT; })) << Describe(Focused());
     ASSERT_TRUE(PressKeys("ctrl+l"));
     ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"));
     ASSERT_TRUE(TypeText("quorvi journeys"));
@@ -188,14 +190,29 @@ TEST_F(Journey, TypeAnAddressSearchAndGoBack)
     EXPECT_EQ(AddressBox().Text(), Search().Url("/page"));
 }
 
-TEST_F(Journey, OpenATabWithCtrlTAndCloseItWithTheKeyboard)
+TEST_F(Journey, OpenATabWithCtrlTAndCloseTabsWithTheKeyboard)
 {
-    ASSERT_TRUE(PressKeys("ctrl+t"));
-    ASSERT_TRUE(WaitForTabs({"Домашняя", "Домашняя"}));
-    EXPECT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"));
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
+    ASSERT_TRUE(TypeText(Host() + "/page"));
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Страница"}));
 
-    // Tab goes on through the buttons and the tab strip to the new tab's close button.
+    // A new tab, on the home page, ready for typing where to go.
+    ASSERT_TRUE(PressKeys("ctrl+t"));
+    ASSERT_TRUE(WaitForTabs({"Страница", "Домашняя"}));
+    EXPECT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
+    EXPECT_TRUE(PumpUntil([&] { return AddressBox().Text() == Search().Url("/"); }));
+
+    // Tab goes on through the buttons and the tab strip to the selected
+    // tab's close button; back in the tab strip, the arrow keys choose
+    // another tab, whose close button Tab then reaches.
     ASSERT_TRUE(TabTo("Закрыть вкладку «Домашняя»")) << "the focus stopped on " << Describe(Focused());
+    ASSERT_TRUE(PressKeys("shift+Tab"));
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_PANEL, "Вкладки")) << Describe(Focused());
+    ASSERT_TRUE(PressKeys("Left"));
+    ASSERT_TRUE(PumpUntil([&] { return _window.Find(ATSPI_ROLE_PAGE_TAB, "Страница").Has(ATSPI_STATE_SELECTED); }));
+    ASSERT_TRUE(PressKeys("Tab"));
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_PUSH_BUTTON, "Закрыть вкладку «Страница»")) << Describe(Focused());
     ASSERT_TRUE(PressKeys("space"));
     EXPECT_TRUE(WaitForTabs({"Домашняя"}));
 }
@@ -221,7 +238,7 @@ TEST_F(Journey, EveryControlIsAnnouncedByARussianNameAndEachTabByItsTitle)
     for (auto const& node : _window.FindAll([](Accessible const& node) {
              AtspiRole role = node.Role();
              return role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY ||
-                    role == ATSPI_ROLE_PAGE_TAB || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_LABEL;
+                    role == ATSPI_ROLE_PAGE_TAB || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_LABEL || role == ATSPI_ROLE_FILLER;
          })) {
         std::string name = node.Name();
         if (node.Role() == ATSPI_ROLE_LABEL && name.empty())
@@ -230,6 +247,20 @@ TEST_F(Journey, EveryControlIsAnnouncedByARussianNameAndEachTabByItsTitle)
             continue;
         EXPECT_TRUE(HasCyrillic(name)) << Describe(node);
     }
+
+    // The tooltips, which a screen reader reads as the buttons'
+    // descriptions, name the shortcuts.
+    struct {
+        char const* button;
+        char const* description;
+    } const tooltips[] = {
+        {"Назад", "Назад (Alt+←)"},
+        {"Перейти", "Перейти"},
+        {"Новая вкладка", "Новая вкладка (Ctrl+T)"},
+        {"О программе", "О программе"},
+    };
+    for (auto const& row : tooltips)
+        EXPECT_EQ(_window.Find(ATSPI_ROLE_PUSH_BUTTON, row.button).Description(), row.description) << row.button;
 }
 
 TEST_F(Journey, OpenTheAboutMessageAndDismissIt)
@@ -246,6 +277,8 @@ TEST_F(Journey, OpenTheAboutMessageAndDismissIt)
     ASSERT_TRUE(DialogFocusIsOn(dialog, "Закрыть"));
     ASSERT_TRUE(PressKeys("Return"));
     EXPECT_TRUE(DialogGone("Quorvi Browser"));
+    // The keys go to the browser's window again.
+    EXPECT_TRUE(PumpUntil([&] { return _window.Has(ATSPI_STATE_ACTIVE); }));
     EXPECT_EQ(TabNames(), std::vector<std::string>{"Домашняя"});
 }
 
@@ -258,11 +291,11 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
     ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
     ASSERT_TRUE(TypeText(Host() + "/files/" + name));
     ASSERT_TRUE(PressKeys("Return"));
-    // Announced once, by its title, which its heading shows.
+    // Announced once, by its title (the heading that shows it is not read
+    // out again), then what it says.
     Accessible dialog = WaitForDialog("Загрузка завершена");
     ASSERT_TRUE(dialog) << "no completion dialog";
-    EXPECT_EQ(Texts(dialog),
-              (std::vector<std::string>{"Загрузка завершена", "Файл " + name + " успешно скачан.\nХотите открыть его?"}));
+    EXPECT_EQ(Texts(dialog), std::vector<std::string>{"Файл " + name + " успешно скачан.\nХотите открыть его?"});
     EXPECT_EQ(ButtonNames(dialog), (std::vector<std::string>{"Открыть/Установить", "Отмена"}));
 
     // Opening is the default; Tab moves on to cancelling.
@@ -271,6 +304,8 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
     ASSERT_TRUE(DialogFocusIsOn(dialog, "Отмена"));
     ASSERT_TRUE(PressKeys("space"));
     EXPECT_TRUE(DialogGone("Загрузка завершена"));
+    // The keys go to the browser's window again.
+    EXPECT_TRUE(PumpUntil([&] { return _window.Has(ATSPI_STATE_ACTIVE); }));
 
     gchar* contents = nullptr;
     gsize size = 0;

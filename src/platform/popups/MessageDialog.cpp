@@ -77,6 +77,11 @@ void OnCommandClicked(GtkButton* button, gpointer)
 // may hold.
 void OnUnrealized(GtkWidget* window, gpointer)
 {
+    // The keyboard goes back to the window the dialog belonged to, even
+    // where no window manager hands it back.
+    GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(window));
+    if (parent && gtk_widget_get_mapped(GTK_WIDGET(parent)))
+        gtk_window_present(parent);
     auto showing = ShowingOf(window);
     if (showing && !showing->finished) {
         showing->finished = true;
@@ -125,6 +130,9 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
         gtk_label_set_attributes(GTK_LABEL(heading), bold);
         pango_attr_list_unref(bold);
         gtk_box_append(GTK_BOX(box), heading);
+        // Only shows the title, which already names the dialog to
+        // assistive technology: read out, it would be heard twice.
+        gtk_accessible_update_state(GTK_ACCESSIBLE(heading), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
     }
     GtkWidget* content = NewLabel(dialog.content, ContentName);
     gtk_label_set_selectable(GTK_LABEL(content), TRUE);

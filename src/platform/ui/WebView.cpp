@@ -159,6 +159,9 @@ WebViewImpl::WebViewImpl()
     : FrameworkElementImpl(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", SharedNetworkSession(), nullptr)))
 {
     g_object_set_data(G_OBJECT(Widget()), implKey, this);
+    // Otherwise announced by the engine's class name; the document inside
+    // brings its own title.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
     g_signal_connect(Widget(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          static_cast<WebViewImpl*>(self)->OnLoadChanged(event);
                      }),
