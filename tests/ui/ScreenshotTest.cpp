@@ -68,6 +68,19 @@ std::size_t Colours(GdkTexture* texture, graphene_rect_t const& area)
     return seen.size();
 }
 
+// The widget's drawing, pixel by pixel; empty when nothing is drawn yet.
+std::vector<guchar> PixelsOf(GtkWidget* widget)
+{
+    GdkTexture* texture = Draw(widget);
+    if (!texture)
+        return {};
+    int width = gdk_texture_get_width(texture);
+    std::vector<guchar> pixels(std::size_t(width) * gdk_texture_get_height(texture) * 4);
+    gdk_texture_download(texture, pixels.data(), gsize(width) * 4);
+    g_object_unref(texture);
+    return pixels;
+}
+
 fs::path DownloadsFolder()
 {
     char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
@@ -157,10 +170,24 @@ TEST_F(ScreenshotTest, TheMainWindowAndTheDownloadDialogs)
     // Two tabs: the home page, and a page opened in a new one.
     Click(Page().BtnNewTab);
     ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+    // The view goes on showing the last page it painted until the next one
+    // paints (its title comes earlier): wait for a drawing unlike the home page's.
+    GtkWidget* view = WidgetOf(WebViewOf(1));
+    ASSERT_TRUE(PumpUntil([&] {
+        GdkTexture* texture = Draw(view);
+        bool painted = texture && Colours(texture, GRAPHENE_RECT_INIT(0, 0, 10000, 10000)) > 16;
+        g_clear_object(&texture);
+        return painted;
+    }));
+    std::vector<guchar> home = PixelsOf(view);
     WebViewOf(1).Navigate(Uri(HomeAddress() + "/welcome"));
     ASSERT_TRUE(WaitForTitle(1, "Добро пожаловать"));
     ASSERT_TRUE(PumpUntil([&] { return Page().UrlTextBox.Text() == HomeAddress() + "/welcome"; }));
-    Save(MainWindow(), "main-window", WidgetOf(WebViewOf(1)));
+    ASSERT_TRUE(PumpUntil([&] {
+        auto now = PixelsOf(view);
+        return !now.empty() && now != home;
+    }));
+    Save(MainWindow(), "main-window", view);
 
     // A file the page cannot show, saved; then one whose server refuses.
     std::string name = "отчёт.zip";
