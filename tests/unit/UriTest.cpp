@@ -26,6 +26,8 @@ TEST(Uri, RefusesTextThatIsNoAbsoluteAddress)
     };
     for (char const* text : refused)
         EXPECT_THROW(Uri{text}, InvalidArgumentError) << "text: " << text;
+    // Found by fuzzing: the parser stopped at a NUL and took the rest for gone.
+    EXPECT_THROW(Uri(std::string_view("https://site.test/\0evil", 22)), InvalidArgumentError);
 }
 
 TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
