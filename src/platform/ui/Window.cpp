@@ -4,6 +4,7 @@
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/WindowCloseRequests.h"
 
 namespace platform::ui {
 namespace {
@@ -17,6 +18,7 @@ struct WindowImpl final : foundation::ObjectImpl {
         gtk_window_set_title(window.get(), "Quorvi Browser");
         gtk_window_set_default_size(window.get(), 1200, 800);
         gtk_window_set_icon_name(window.get(), "web-browser");
+        CloseDialogsOnCloseRequest(window.get());
     }
     ~WindowImpl() override { gtk_window_destroy(window.get()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Window"; }
