@@ -174,6 +174,32 @@ std::vector<std::string> LeftoverStaging()
     return left;
 }
 
+// The Downloads folder moved away while this lives, and put back after;
+// whatever stood in its place meanwhile goes.
+class DownloadsFolderSetAside {
+public:
+    DownloadsFolderSetAside() : _folder(DownloadsFolder()), _aside(_folder.string() + ".set-aside")
+    {
+        std::error_code missing;
+        fs::rename(_folder, _aside, missing);
+        _had = !missing;
+    }
+    ~DownloadsFolderSetAside()
+    {
+        std::error_code ignored;
+        fs::remove_all(_folder, ignored);
+        if (_had)
+            fs::rename(_aside, _folder, ignored);
+    }
+    DownloadsFolderSetAside(DownloadsFolderSetAside const&) = delete;
+    DownloadsFolderSetAside& operator=(DownloadsFolderSetAside const&) = delete;
+
+private:
+    fs::path _folder;
+    fs::path _aside;
+    bool _had = false;
+};
+
 std::string CompletionText(std::string const& filename)
 {
     return "Файл " + filename + " успешно скачан.\nХотите открыть его?";
@@ -445,35 +471,38 @@ TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
     }
 }
 
-TEST_F(DownloadTest, ANameTheDownloadsFolderRefusesCreatesNoFileAndFails)
+TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeForm)
 {
-    std::string const tooLong(252, 'n');
+    std::string const n252(252, 'n');
     struct Case {
         char const* what;
-        std::string path;
+        std::string route; // as the server sees it
+        std::string opened;
+        std::string filename;
     } const cases[] = {
-        {"a line feed", "/files/line%0A"},
-        {"a NUL character", "/files/nul%00.zip"},
-        {"a name of 256 bytes", "/files/" + tooLong + ".zip"},
+        {"a right-to-left override", "/files/invoice\u202Efdp.exe", "/files/invoice%E2%80%AEfdp.exe", "invoice_fdp.exe"},
+        {"a cp1251 name", "/files/\xEE\xF2\xF7\xE5\xF2.zip", "/files/%EE%F2%F7%E5%F2.zip", "%EE%F2%F7%E5%F2.zip"},
+        {"a name of 256 bytes", "/files/" + n252 + ".zip", "/files/" + n252 + ".zip", std::string(251, 'n') + ".zip"},
+        {"a tab inside, dots around", "/files/..a\tb.zip.", "/files/..a%09b.zip.", "a_b.zip"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        Site().Serve(c.path, Served("never sent"));
+        std::string const body = Body(3000, 5);
+        Site().Serve(c.route, Served(body));
+        std::set<std::string> before = DownloadedNames();
 
-        auto run = StartDownload(Site().Url(c.path));
+        Download(0, c.opened);
         Ending ending = AwaitDialog();
         ASSERT_TRUE(ending.dialog);
-        EXPECT_FALSE(ending.panelShownWithIt);
-        EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
-        std::string content = ending.dialog->Content();
-        EXPECT_EQ(content.rfind("Ошибка: ", 0), 0u) << content;
-        EXPECT_GT(content.size(), std::string("Ошибка: ").size()) << content;
-        EXPECT_TRUE(g_utf8_validate(content.data(), gssize(content.size()), nullptr));
-        EXPECT_EQ(NewFiles(), std::vector<std::string>{});
-        EXPECT_EQ(Site().RequestCount(c.path), 0) << "nothing is fetched without a file";
-
-        Dismiss(*ending.dialog, "");
-        EXPECT_EQ(run.Status(), foundation::AsyncStatus::Completed);
+        EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
+        EXPECT_EQ(ending.dialog->Content(), CompletionText(c.filename));
+        EXPECT_EQ(ShownName(), c.filename);
+        std::set<std::string> after = DownloadedNames();
+        for (auto const& name : before)
+            after.erase(name);
+        EXPECT_EQ(after, std::set<std::string>{c.filename});
+        EXPECT_TRUE(ReadBytes(DownloadsFolder() / c.filename) == body);
+        Dismiss(*ending.dialog);
     }
 }
 
@@ -731,16 +760,19 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
 
 TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNothing)
 {
-    std::string const tooLong = "/files/" + std::string(252, 'n') + ".zip";
-    Site().Serve(tooLong, Slow(Body(64 * 1024, 23)));
-    Download(0, tooLong);
+    // Where the folder should be, a file: the run fails before it takes the download over.
+    DownloadsFolderSetAside aside;
+    WriteText(DownloadsFolder(), "not a folder");
+    Site().Serve("/files/no-folder.zip", Slow(Body(64 * 1024, 23)));
+    Download(0, "/files/no-folder.zip");
     Ending ending = AwaitDialog();
     ASSERT_TRUE(ending.dialog);
-    EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки") << "the folder refuses the name";
-    EXPECT_EQ(Site().RequestCount(tooLong), 1) << "the view's own request";
+    EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
+    EXPECT_NE(ending.dialog->Content().find(DownloadsFolder().string()), std::string::npos) << ending.dialog->Content();
+    EXPECT_EQ(Site().RequestCount("/files/no-folder.zip"), 1) << "the view's own request";
     Dismiss(*ending.dialog, "");
     PumpPending();
-    EXPECT_EQ(NewFiles(), std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(DownloadsFolder()), "not a folder");
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
 

@@ -9,6 +9,9 @@ std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t 
     if (at >= text.size())
         return std::nullopt;
     char const* start = text.data() + at;
+    // The validator stops at a NUL byte, which is U+0000 all the same.
+    if (*start == '\0')
+        return Utf8Character{U'\0', 1};
     gunichar c = g_utf8_get_char_validated(start, gssize(text.size() - at));
     if (c == gunichar(-1) || c == gunichar(-2))
         return std::nullopt;

@@ -13,7 +13,7 @@ struct Utf8Character {
 };
 
 // The character that begins at `at`; nothing when the bytes there are not a
-// whole, valid UTF-8 sequence (or `at` is the end).
+// whole, valid UTF-8 sequence (or `at` is the end). A NUL byte is U+0000.
 std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t at);
 
 // The character that ends just before `end`; nothing when the bytes there
