@@ -46,6 +46,9 @@ TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
         {"https://site.test?x=1#y", "https://site.test/?x=1#y"},
         {"https://s.test/path#Frag", "https://s.test/path#Frag"},
         {"https://[::1]:8443/x", "https://[::1]:8443/x"},
+        // A zone is shown escaped: decoded, a '#' in it would end the host.
+        {"https://[FE80::1%25eth0]/x", "https://[fe80::1%25eth0]/x"},
+        {"ht://[::%%%2333]:8", "ht://[::%25%25%2333]:8/"},
         {"https://%D0%BA%D0%BE%D1%82.test/", "https://кот.test/"},
         {"about:blank", "about:blank"},
         // Words beyond ASCII read as words, whatever the case of the escapes.

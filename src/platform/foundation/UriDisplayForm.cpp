@@ -101,6 +101,22 @@ std::string LowerCaseHost(std::string_view host)
     return out;
 }
 
+// An address literal in brackets, whose zone the parser hands back decoded:
+// everything beyond the address's own characters is escaped again, so that
+// a '#', '/' or '?' of the zone cannot end the authority when the shown
+// text is sent again.
+std::string ShownAddressLiteral(std::string_view host)
+{
+    std::string out;
+    for (char c : host) {
+        if (g_ascii_isalnum(c) || c == ':' || c == '.' || c == '-' || c == '_' || c == '~')
+            out += g_ascii_tolower(c);
+        else
+            AppendEscaped(out, std::string_view(&c, 1));
+    }
+    return out;
+}
+
 } // namespace
 
 std::string DecodeEscapesForReading(std::string_view text)
@@ -166,11 +182,10 @@ std::optional<std::string> UriDisplayForm(std::string_view absoluteUri)
         out += "//";
         if (char const* userinfo = g_uri_get_userinfo(uri.get()))
             out += DecodeEscapesForReading(userinfo) + "@";
-        std::string lowerHost = DecodeEscapesForReading(LowerCaseHost(host));
-        if (lowerHost.find(':') != std::string::npos)
-            out += "[" + lowerHost + "]";
+        if (std::string_view(host).find(':') != std::string_view::npos)
+            out += "[" + ShownAddressLiteral(host) + "]";
         else
-            out += lowerHost;
+            out += DecodeEscapesForReading(LowerCaseHost(host));
         int port = g_uri_get_port(uri.get());
         if (port != -1 && port != DefaultPort(scheme))
             out += ":" + std::to_string(port);
