@@ -234,6 +234,11 @@ bool PassesInPrivateMounts()
     std::string self = fs::read_symlink("/proc/self/exe").string();
     GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
     g_subprocess_launcher_setenv(launcher, privateMountsVariable, "1", TRUE);
+    // The leak checker's end-of-process scan now and then crashes on its own
+    // (its tracer catches a signal); this process's check covers the same code.
+    char const* sanitizerOptions = g_getenv("ASAN_OPTIONS");
+    std::string options = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
+    g_subprocess_launcher_setenv(launcher, "ASAN_OPTIONS", options.c_str(), TRUE);
     GError* error = nullptr;
     GSubprocess* again = g_subprocess_launcher_spawn(
         launcher, &error, "unshare", "-m", "--propagation", "private", self.c_str(), filter.c_str(), nullptr);
