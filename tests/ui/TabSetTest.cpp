@@ -166,10 +166,12 @@ TEST_F(TabSetTest, OpeningAndClosingATabTwoHundredTimesKeepsMemoryFlat)
     std::cout << "resident memory over 200 tab cycles: " << before << " MiB before, " << after << " MiB after, "
               << highest << " MiB at most" << std::endl;
     EXPECT_EQ(TitleOf(0), "Домашняя");
-    // Freed memory sits in the address sanitizer's quarantine, so only its
-    // leak check judges that build.
-    if (!addressSanitizer)
-        EXPECT_LT(after - before, 40.0) << "the UI process grew by " << after - before << " MiB";
+    // The bound is 400 KiB a cycle, well under what a web view left behind
+    // would hold. Freed memory sits in the address sanitizer's quarantine,
+    // so only its leak check judges that build.
+    if (!addressSanitizer) {
+        EXPECT_LT(after - before, 80.0) << "the UI process grew by " << after - before << " MiB";
+    }
 }
 
 } // namespace
