@@ -1,6 +1,7 @@
 #include "tabs/AddressResolution.h"
 
 #include "platform/foundation/Uri.h"
+#include "platform/foundation/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -20,38 +21,6 @@ bool IsWhiteSpace(char32_t c)
     return std::find(whiteSpace.begin(), whiteSpace.end(), c) != whiteSpace.end();
 }
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// Decodes the UTF-8 sequence of `length` bytes at `at`; U+FFFD when it is not one.
-char32_t Decode(std::string_view text, std::size_t at, std::size_t length)
-{
-    auto lead = static_cast<unsigned char>(text[at]);
-    if (length == 1)
-        return lead < 0x80 ? lead : 0xFFFD;
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        auto byte = static_cast<unsigned char>(text[at + i]);
-        if (!IsContinuation(byte))
-            return 0xFFFD;
-        c = (c << 6) | (byte & 0x3F);
-    }
-    return c;
-}
-
-std::size_t SequenceLength(unsigned char lead)
-{
-    if (lead < 0xC0)
-        return 1;
-    if (lead < 0xE0)
-        return 2;
-    if (lead < 0xF0)
-        return 3;
-    return 4;
-}
-
 bool HasSchemeHttpOrHttps(std::string_view text)
 {
     std::size_t colon = text.find(':');
@@ -66,21 +35,19 @@ bool HasSchemeHttpOrHttps(std::string_view text)
 
 std::string TrimWhiteSpace(std::string_view text)
 {
+    // Only whole, valid characters are white space: broken UTF-8 stays.
     std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text[begin])), text.size() - begin);
-        if (!IsWhiteSpace(Decode(text, begin, length)))
+    while (auto character = platform::foundation::Utf8CharacterAt(text, begin)) {
+        if (!IsWhiteSpace(character->value))
             break;
-        begin += length;
+        begin += character->length;
     }
     std::size_t end = text.size();
     while (end > begin) {
-        std::size_t start = end - 1;
-        while (start > begin && IsContinuation(static_cast<unsigned char>(text[start])))
-            --start;
-        if (!IsWhiteSpace(Decode(text, start, end - start)))
+        auto character = platform::foundation::Utf8CharacterBefore(text.substr(begin), end - begin);
+        if (!character || !IsWhiteSpace(character->value))
             break;
-        end = start;
+        end -= character->length;
     }
     return std::string(text.substr(begin, end - begin));
 }

@@ -182,8 +182,9 @@ TEST_F(Journey, TypeAnAddressSearchAndGoBack)
     ASSERT_TRUE(TypeText("quorvi journeys"));
     ASSERT_TRUE(PressKeys("Return"));
     ASSERT_TRUE(WaitForTabs({"Поиск"}));
-    // Shown as it reads, not as it is escaped.
-    EXPECT_EQ(AddressBox().Text(), Search().Url("/search?q=quorvi journeys"));
+    // The space stays escaped, so that the shown address, sent again, is
+    // the same address and not a search for it.
+    EXPECT_EQ(AddressBox().Text(), Search().Url("/search?q=quorvi%20journeys"));
 
     ASSERT_TRUE(PressKeys("alt+Left"));
     EXPECT_TRUE(WaitForTabs({"Страница"}));

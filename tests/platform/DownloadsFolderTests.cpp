@@ -98,6 +98,7 @@ TEST_F(DownloadsFolderTest, RefusesNamesThatAreNotAPlainFileInTheFolder)
         ".",
         "..",
         "a/b.txt",
+        "a\\b.txt",
         "../escape.txt",
         "/etc/passwd",
         std::string("nul\0inside.txt", 14),

@@ -60,6 +60,11 @@ void BrowserTest::TearDown()
     PumpPending();
 }
 
+platform::ui::Button CloseButtonOf(platform::ui::PivotItem const& tab)
+{
+    return tab.Header().as<platform::ui::StackPanel>().Children().GetAt(1).as<platform::ui::Button>();
+}
+
 platform::ui::PivotItem BrowserTest::Tab(uint32_t index) const
 {
     return Page().TabsPivot.Items().GetAt(index).as<platform::ui::PivotItem>();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FrameworkElementImpl.h"
 
+#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace quorvi::test {
@@ -38,6 +39,27 @@ bool HasFocusWithin(platform::ui::FrameworkElement const& element)
     GtkRoot* root = gtk_widget_get_root(widget);
     GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
     return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
+void RequestCloseAsWindowManager(unsigned long xid)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, Window(xid), False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+void RequestCloseAsWindowManager(GtkWindow* window)
+{
+    RequestCloseAsWindowManager(gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window))));
 }
 
 } // namespace quorvi::test

@@ -5,6 +5,7 @@
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 
 namespace quorvi::test {
 
@@ -19,5 +20,10 @@ void Click(platform::ui::FrameworkElement const& button);
 void PressKey(platform::ui::FrameworkElement const& element, unsigned int keyval);
 
 bool HasFocusWithin(platform::ui::FrameworkElement const& element);
+
+// What a window manager sends when the user clicks a window's close button
+// (WM_DELETE_WINDOW), to the X window `xid`, over a connection of its own.
+void RequestCloseAsWindowManager(unsigned long xid);
+void RequestCloseAsWindowManager(GtkWindow* window);
 
 } // namespace quorvi::test

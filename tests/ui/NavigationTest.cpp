@@ -3,6 +3,9 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include <string>
+#include <vector>
+
 namespace quorvi::test {
 namespace {
 
@@ -22,6 +25,7 @@ protected:
         Home().Serve("/privet", Html("Привет"), "text/html; charset=utf-8");
         Home().Serve("/one", Html("Первая"), "text/html; charset=utf-8");
         Home().Serve("/two", Html("Вторая"), "text/html; charset=utf-8");
+        Home().Serve("/page", Html("Страница"), "text/html; charset=utf-8");
         Home().Serve("/untitled", Html(""), "text/html; charset=utf-8");
         Home().Serve("/late-title",
                      "<!doctype html><html><head><meta charset=\"utf-8\"></head><body><script>"
@@ -59,8 +63,50 @@ TEST_F(NavigationTest, WordsAreSearchedForOnTheSearchHost)
     EXPECT_TRUE(WaitForTitle(0, "Поиск"));
     EXPECT_EQ(WebViewOf(0).Source().RawUri(),
               HomeAddress() + "/search?q=%D0%BA%D0%BE%D1%82%20%D0%B8%20%D0%BF%D1%91%D1%81");
-    // Shown for reading: the words, not their escapes.
-    EXPECT_EQ(Page().UrlTextBox.Text(), HomeAddress() + "/search?q=кот и пёс");
+    // Shown for reading: the words, not their escapes; the spaces stay
+    // escaped, so that Enter on the shown address loads it again.
+    EXPECT_EQ(Page().UrlTextBox.Text(), HomeAddress() + "/search?q=кот%20и%20пёс");
+}
+
+// Enter on the address box's text, as shown after a navigation, asks for
+// the same resource again: the shown form decodes nothing that would change
+// the address, and hides nothing that could disguise it.
+TEST_F(NavigationTest, EnterOnTheShownAddressAsksForTheSameResourceAgain)
+{
+    std::vector<std::string> reached;
+    WebViewOf(0).NavigationCompleted([&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+        reached.push_back(args.Uri() ? args.Uri().RawUri() : "");
+    });
+    struct {
+        char const* path;
+        char const* shown; // what the box shows after the host, when it matters
+    } const rows[] = {
+        {"/page?t=a%20b", "/page?t=a%20b"},
+        {"/page?q=a%26b&c=d", nullptr},
+        {"/page?q=1%2B1", nullptr},
+        {"/page?q=a+b", nullptr},
+        {"/page?a=b%3Dc", nullptr},
+        {"/dir%2Fpage", nullptr},
+        {"/page?q=%23%3F%25", nullptr},
+        {"/page?q=%D0%BA%D0%BE%D1%82%20%D0%B8%20%D0%BF%D1%91%D1%81", "/page?q=кот%20и%20пёс"},
+        {"/%D0%BF%D1%83%D1%82%D1%8C/page?x=1", "/путь/page?x=1"},
+        {"/page?f=%E2%80%AEgpj.exe", "/page?f=%E2%80%AEgpj.exe"},
+        {"/page?q=%C2%A0%EF%BB%BF%E2%80%8B%D8%9C", nullptr},
+    };
+    for (auto const& row : rows) {
+        std::size_t before = reached.size();
+        WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + row.path));
+        ASSERT_TRUE(PumpUntil([&] { return reached.size() == before + 1; })) << row.path;
+        std::string shown = Page().UrlTextBox.Text();
+        if (row.shown) {
+            EXPECT_EQ(shown, HomeAddress() + row.shown);
+        }
+
+        Page().UrlTextBox.Focus(ui::FocusState::Programmatic);
+        PressKey(Page().UrlTextBox, GDK_KEY_Return);
+        ASSERT_TRUE(PumpUntil([&] { return reached.size() == before + 2; })) << row.path << " shown as " << shown;
+        EXPECT_EQ(reached.back(), reached[before]) << row.path << " shown as " << shown;
+    }
 }
 
 TEST_F(NavigationTest, TextThatMakesNoAddressOrNothingLoadsNothing)

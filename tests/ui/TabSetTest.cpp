@@ -5,16 +5,15 @@
 
 #include <gtk/gtk.h>
 
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
 namespace quorvi::test {
 namespace {
 
 namespace ui = platform::ui;
 using TabSetTest = BrowserTest;
-
-ui::Button CloseButtonOf(ui::PivotItem const& tab)
-{
-    return tab.Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
-}
 
 TEST_F(TabSetTest, NewTabIsAppendedAndSelectedWhicheverTabWasSelected)
 {
@@ -122,6 +121,57 @@ TEST_F(TabSetTest, ShortTitlesShowWholeAndLongOnesAreCutAtTheLimit)
     EXPECT_LE(widths().first, 110);
     EXPECT_LE(widths().second, 110);
     EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(label)), PANGO_ELLIPSIZE_END);
+}
+
+// The resident memory of this process, the browser's UI process.
+double ResidentMiB()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool addressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// Each tab brings a web view, its engine state and a loaded page; none of
+// it may stay behind when the tab goes.
+TEST_F(TabSetTest, OpeningAndClosingATabTwoHundredTimesKeepsMemoryFlat)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    auto cycle = [&] {
+        Click(Page().BtnNewTab);
+        if (!WaitForTitle(1, "Домашняя"))
+            return false;
+        Click(CloseButtonOf(Tab(1)));
+        return PumpUntil([&] { return Page().TabsPivot.Items().Size() == 1; });
+    };
+    // Caches, fonts and the first web content process settle first.
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(cycle()) << "warm-up cycle " << i;
+    double before = ResidentMiB();
+    double highest = before;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(cycle()) << "cycle " << i;
+        highest = std::max(highest, ResidentMiB());
+    }
+    PumpPending();
+    double after = ResidentMiB();
+    std::cout << "resident memory over 200 tab cycles: " << before << " MiB before, " << after << " MiB after, "
+              << highest << " MiB at most" << std::endl;
+    EXPECT_EQ(TitleOf(0), "Домашняя");
+    // The bound is 400 KiB a cycle, well under what a web view left behind
+    // would hold. Freed memory sits in the address sanitizer's quarantine,
+    // so only its leak check judges that build.
+    if (!addressSanitizer) {
+        EXPECT_LT(after - before, 80.0) << "the UI process grew by " << after - before << " MiB";
+    }
 }
 
 } // namespace

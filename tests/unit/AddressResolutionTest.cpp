@@ -64,8 +64,27 @@ TEST(TrimWhiteSpace, KeepsInnerWhiteSpaceAndOtherCharacters)
     EXPECT_EQ(TrimWhiteSpace("\u200Bx"), "\u200Bx");
     EXPECT_EQ(TrimWhiteSpace(" \t\u3000 "), "");
     EXPECT_EQ(TrimWhiteSpace(""), "");
-    // Broken UTF-8 is kept as it is.
-    EXPECT_EQ(TrimWhiteSpace(" \xD0 "), "\xD0");
+}
+
+TEST(TrimWhiteSpace, KeepsBrokenUtf8AndWhatOnlyLooksLikeWhiteSpace)
+{
+    struct {
+        std::string text;
+        std::string trimmed;
+    } const rows[] = {
+        {" \xD0 ", "\xD0"},
+        {"\xE3\x80", "\xE3\x80"},              // U+3000 cut short
+        {" \x80\x80\x80\x80\x80 ", "\x80\x80\x80\x80\x80"},
+        {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"}, // the space, spelt too long
+        {"\xE0\x80\xA0x", "\xE0\x80\xA0x"},
+        {"\xED\xA0\x80 ", "\xED\xA0\x80"},     // a surrogate
+        {"x\xF8\x88\x80\x80\x80", "x\xF8\x88\x80\x80\x80"},
+        {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
+        {std::string("\0 x \0", 5), std::string("\0 x \0", 5)},
+        {"\x80\xE2\x80\xA8", "\x80"},          // U+2028 after a stray byte
+    };
+    for (auto const& row : rows)
+        EXPECT_EQ(TrimWhiteSpace(row.text), row.trimmed);
 }
 
 } // namespace

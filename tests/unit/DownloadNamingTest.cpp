@@ -32,10 +32,69 @@ TEST(FileNameFromAddress, TakesTheDecodedLastPathSegment)
         EXPECT_EQ(FileNameFromAddress(row.address), row.name) << "address: " << row.address;
 }
 
-TEST(FileNameFromAddress, LeavesNamesAFileSystemMayRefuseToTheDownloadsFolder)
+// What a file system would refuse, or what would let the name pass for
+// another, becomes the safe form rather than failing the download.
+TEST(FileNameFromAddress, GivesTheSafeFormOfNamesThatCouldNotBeSavedOrWouldMisleadAsTheyAre)
 {
-    EXPECT_EQ(FileNameFromAddress("https://s.test/a%00b"), std::string("a\0b", 3));
-    EXPECT_EQ(FileNameFromAddress("https://s.test/a%0Ab"), "a\nb");
+    std::string const n251(251, 'n'), n252(252, 'n'), n254(254, 'n'), n255(255, 'n');
+    auto ya = [](int count) {
+        std::string text;
+        while (count-- > 0)
+            text += "я";
+        return text;
+    };
+    struct {
+        char const* what;
+        std::string path;
+        std::string name;
+    } const rows[] = {
+        {"a NUL character", "/a%00b", "a_b"},
+        {"a line feed inside", "/a%0Ab", "a_b"},
+        {"a line feed at the end", "/line%0A", "line"},
+        {"a delete character", "/a%7Fb.txt", "a_b.txt"},
+        {"a C1 control", "/a%C2%9Bb.txt", "a_b.txt"},
+        {"the next-line control inside", "/a%C2%85b.txt", "a_b.txt"},
+        {"right-to-left override", "/invoice%E2%80%AEfdp.exe", "invoice_fdp.exe"},
+        {"left-to-right and right-to-left marks", "/a%E2%80%8Eb%E2%80%8Fc", "a_b_c"},
+        {"an Arabic letter mark", "/a%D8%9Cb", "a_b"},
+        {"embeddings and isolates", "/%E2%80%AAa%E2%80%ACb%E2%81%A6c%E2%81%A9.txt", "_a_b_c_.txt"},
+        {"a zero-width space", "/a%E2%80%8Bb.pdf", "a_b.pdf"},
+        {"a byte order mark", "/%EF%BB%BFreport.pdf", "_report.pdf"},
+        {"a line separator inside", "/a%E2%80%A8b", "a_b"},
+        {"a cp1251 name", "/%EE%F2%F7%E5%F2.zip", "%EE%F2%F7%E5%F2.zip"},
+        {"a lower-case escape of a stray byte", "/%ee.zip", "%EE.zip"},
+        {"a stray byte in Cyrillic", "/%D0%BE%FF.txt", "о%FF.txt"},
+        {"a cut-off UTF-8 sequence", "/a%D0.txt", "a%D0.txt"},
+        {"spaces around", "/%20%20report.pdf%20", "report.pdf"},
+        {"tabs and dots around", "/%09..report.pdf.%09.", "report.pdf"},
+        {"wide spaces around", "/%E2%80%83report%E3%80%80", "report"},
+        {"a hidden-file dot", "/.profile", "profile"},
+        {"a trailing dot", "/name.", "name"},
+        {"dot", "/files/%2E", "file_downloaded"},
+        {"dot dot", "/files/%2E%2E", "file_downloaded"},
+        {"only dots and spaces", "/files/.%20.%20..", "file_downloaded"},
+        {"a name of 256 bytes", "/" + n252 + ".zip", n251 + ".zip"},
+        {"a long Cyrillic name, cut between letters", "/" + ya(130) + ".pdf", ya(125) + ".pdf"},
+        {"a long name without extension", "/" + n255 + "nnnnn", n255},
+        {"an extension too long to keep", "/" + n254 + "." + std::string(300, 'x'), n254},
+    };
+    for (auto const& row : rows) {
+        std::string name = FileNameFromAddress("https://s.test" + row.path);
+        EXPECT_EQ(name, row.name) << row.what;
+        EXPECT_LE(name.size(), MaxFileNameBytes) << row.what;
+        EXPECT_EQ(SafeFileName(name), name) << row.what << ": the safe form is its own safe form";
+    }
+}
+
+TEST(SafeFileName, ReplacesSeparatorsAndSpellsOutRawBytesThatAreNotUtf8)
+{
+    EXPECT_EQ(SafeFileName("a/b\\c.txt"), "a_b_c.txt");
+    EXPECT_EQ(SafeFileName("/"), "_");
+    EXPECT_EQ(SafeFileName("\xEE\xF2.zip"), "%EE%F2.zip");
+    EXPECT_EQ(SafeFileName(std::string("\0", 1)), "_");
+    EXPECT_EQ(SafeFileName(""), "file_downloaded");
+    EXPECT_EQ(SafeFileName(".."), "file_downloaded");
+    EXPECT_EQ(SafeFileName("отчет за май.pdf"), "отчет за май.pdf");
 }
 
 } // namespace

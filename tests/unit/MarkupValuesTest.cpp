@@ -19,18 +19,22 @@ TEST(MarkupValues, ReadsThicknessesAsTheMarkupWritesThem)
     ExpectThickness(ParseThickness("6"), {6, 6, 6, 6}, "6");
     ExpectThickness(ParseThickness("4,8"), {4, 8, 4, 8}, "4,8");
     ExpectThickness(ParseThickness("0, 0, 10, 0"), {0, 0, 10, 0}, "0, 0, 10, 0");
-    for (char const* bad : {"", "1,2,3", "a", "1,,2,3", "1;2"})
+    for (char const* bad : {"", "1,2,3", "a", "1,,2,3", "1;2", "-1", "1,nan", "inf,1,1,1", "40000"})
         EXPECT_THROW(ParseThickness(bad), MarkupValueError) << bad;
 }
 
 TEST(MarkupValues, ReadsNumbersBooleansAndNamedValues)
 {
     EXPECT_EQ(ParseDouble(" 12.5 "), 12.5);
-    EXPECT_EQ(ParseInt("3"), 3);
+    EXPECT_EQ(ParseDouble("32767"), 32767);
+    EXPECT_EQ(ParseInt("3", 0, 9), 3);
+    EXPECT_EQ(ParseInt("-2", -5, 5), -2);
     EXPECT_TRUE(ParseBool("True"));
     EXPECT_FALSE(ParseBool("False"));
     EXPECT_EQ(ParseEnum<Orientation>("Horizontal", {{"Horizontal", Orientation::Horizontal}}), Orientation::Horizontal);
-    EXPECT_THROW(ParseInt("3.5"), MarkupValueError);
+    EXPECT_THROW(ParseInt("3.5", 0, 9), MarkupValueError);
+    EXPECT_THROW(ParseInt("10", 0, 9), MarkupValueError);
+    EXPECT_THROW(ParseInt("99999999999", 0, 2147483647), MarkupValueError);
     EXPECT_THROW(ParseBool("yes"), MarkupValueError);
     EXPECT_THROW(ParseEnum<Orientation>("Diagonal", {{"Horizontal", Orientation::Horizontal}}), MarkupValueError);
 }
@@ -57,6 +61,20 @@ TEST(MarkupValues, ReadsKeyboardAcceleratorsAndWritesThemForTooltips)
         EXPECT_THROW(ParseVirtualKey(bad), MarkupValueError) << bad;
     for (char const* bad : {"", "Ctrl", "Control,", "Alt"})
         EXPECT_THROW(ParseVirtualKeyModifiers(bad), MarkupValueError) << bad;
+}
+
+// Numbers go on to the toolkit as whole pixels: nothing that is not a
+// finite number inside the range may pass.
+TEST(MarkupValues, RefusesNumbersThatAreNotFiniteOrOutOfRange)
+{
+    for (char const* bad : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e308", "1e999", "32767.5", "-0.5", "-1e-300x", "0x10"})
+        EXPECT_THROW(ParseDouble(bad), MarkupValueError) << bad;
+    try {
+        ParseDouble("1e308");
+        FAIL();
+    } catch (MarkupValueError const& e) {
+        EXPECT_STREQ(e.what(), "is '1e308', which is not a number from 0 to 32767");
+    }
 }
 
 } // namespace

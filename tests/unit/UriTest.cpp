@@ -29,6 +29,8 @@ TEST(Uri, RefusesTextThatIsNoAbsoluteAddress)
     };
     for (char const* text : refused)
         EXPECT_THROW(Uri{text}, InvalidArgumentError) << "text: " << text;
+    // Found by fuzzing: the parser stopped at a NUL and took the rest for gone.
+    EXPECT_THROW(Uri(std::string_view("https://site.test/\0evil", 22)), InvalidArgumentError);
 }
 
 TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
@@ -41,21 +43,47 @@ TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
         {"https://site.test:443/a", "https://site.test/a"},
         {"http://site.test:80", "http://site.test/"},
         {"http://site.test:8080/", "http://site.test:8080/"},
+        {"https://site.test?x=1#y", "https://site.test/?x=1#y"},
+        {"https://s.test/path#Frag", "https://s.test/path#Frag"},
+        {"https://[::1]:8443/x", "https://[::1]:8443/x"},
+        // A zone is shown escaped: decoded, a '#' in it would end the host.
+        {"https://[FE80::1%25eth0]/x", "https://[fe80::1%25eth0]/x"},
+        {"ht://[::%%%2333]:8", "ht://[::%25%25%2333]:8/"},
+        {"https://%D0%BA%D0%BE%D1%82.test/", "https://кот.test/"},
+        {"about:blank", "about:blank"},
+        // Words beyond ASCII read as words, whatever the case of the escapes.
         {"https://search.test/search?q=%D0%BA%D0%BE%D1%82", "https://search.test/search?q=кот"},
-        {"https://search.test/search?q=hello%20world", "https://search.test/search?q=hello world"},
-        // Escapes that would change the address stay.
-        {"https://s.test/search?q=a%23b%3Fc%25d%26e", "https://s.test/search?q=a%23b%3Fc%25d&e"},
+        {"https://s.test/%d0%bf%d1%91%d1%81", "https://s.test/пёс"},
+        // Escapes of ASCII stay: decoded, each would ask for something else.
+        {"https://s.test/search?q=hello%20world", "https://s.test/search?q=hello%20world"},
+        {"https://s.test/search?q=a%23b%3Fc%25d%26e%2Bf%3Dg%2Fh%5Ci", "https://s.test/search?q=a%23b%3Fc%25d%26e%2Bf%3Dg%2Fh%5Ci"},
+        {"https://s.test/%41%7E", "https://s.test/%41%7E"},
+        // A '%' that starts no escape stands for itself.
+        {"https://s.test/100%", "https://s.test/100%"},
+        {"https://s.test/a%zz%D0%BA%", "https://s.test/a%zzк%"},
         // Invalid UTF-8 stays escaped, the valid part around it is decoded.
         {"https://s.test/%FF%D0%BA", "https://s.test/%FFк"},
         {"https://s.test/%D0", "https://s.test/%D0"},
-        // Control characters stay escaped.
-        {"https://s.test/a%0Ab", "https://s.test/a%0Ab"},
-        {"https://s.test/path#Frag", "https://s.test/path#Frag"},
-        {"https://[::1]:8443/x", "https://[::1]:8443/x"},
+        // Characters that could disguise the address stay escaped:
+        // controls (C0, DEL, C1), bidirectional controls, other format
+        // characters, and every kind of space.
+        {"https://s.test/a%0Ab%7F%C2%85%C2%9B", "https://s.test/a%0Ab%7F%C2%85%C2%9B"},
+        {"https://s.test/%E2%80%AEgpj.exe", "https://s.test/%E2%80%AEgpj.exe"},
+        {"https://s.test/%D8%9C%E2%80%8E%E2%80%8F%E2%80%AA%E2%81%A6%E2%81%A9", "https://s.test/%D8%9C%E2%80%8E%E2%80%8F%E2%80%AA%E2%81%A6%E2%81%A9"},
+        {"https://s.test/%EF%BB%BF%E2%80%8B%C2%AD%E2%81%A0", "https://s.test/%EF%BB%BF%E2%80%8B%C2%AD%E2%81%A0"},
+        {"https://s.test/a%C2%A0b%E3%80%80c%E2%80%A8d%E2%80%AF%E1%9A%80", "https://s.test/a%C2%A0b%E3%80%80c%E2%80%A8d%E2%80%AF%E1%9A%80"},
+        {"https://s.test/%D0%BA%E2%80%AE%D1%82", "https://s.test/к%E2%80%AEт"},
+        // The same characters standing raw in the text are escaped.
+        {"https://s.test/\u202Egpj.exe", "https://s.test/%E2%80%AEgpj.exe"},
+        {"https://s.test/кот\u00A0пёс", "https://s.test/кот%C2%A0пёс"},
+        {"https://\u202Es.test/", "https://%E2%80%AEs.test/"},
     };
     for (auto const& row : rows)
         EXPECT_EQ(UriDisplayForm(row.raw).value_or("(none)"), row.shown) << "raw: " << row.raw;
     EXPECT_EQ(Uri("HTTPS://Site.TEST").ToString(), "https://site.test/");
+    for (char const* notAnAddress : {"", "site.test", "/relative"})
+        EXPECT_FALSE(UriDisplayForm(notAnAddress)) << notAnAddress;
+    EXPECT_FALSE(UriDisplayForm(std::string_view("https://s.test/\0x", 17)));
 }
 
 TEST(Uri, EscapesAndUnescapesComponents)

@@ -97,6 +97,9 @@ Uri::Uri(std::string_view text)
 {
     auto impl = std::make_shared<UriImpl>();
     impl->raw = std::string(text);
+    // The parser reads up to a NUL: what it saw would not be the text.
+    if (impl->raw.find('\0') != std::string::npos)
+        throw InvalidArgumentError("'" + impl->raw.substr(0, impl->raw.find('\0')) + "…' holds a NUL character: no address does.");
 
     GError* error = nullptr;
     std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(Parse(impl->raw, &error), g_uri_unref);

@@ -56,8 +56,8 @@ void CheckFileName(std::string_view name, std::size_t nameMax)
     if (name == "." || name == "..")
         RefuseFileName(name, "оно обозначает папку, а не файл.");
     for (unsigned char c : name) {
-        if (c == '/')
-            RefuseFileName(name, "имя файла не может содержать «/».");
+        if (c == '/' || c == '\\')
+            RefuseFileName(name, std::string("имя файла не может содержать «") + char(c) + "».");
         if (c < 0x20 || c == 0x7F)
             RefuseFileName(name, "имя файла не может содержать управляющие символы.");
     }

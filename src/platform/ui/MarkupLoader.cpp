@@ -8,6 +8,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Markup.h"
+#include "platform/ui/MarkupLoader.h"
 #include "platform/ui/MarkupValues.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/Pivot.h"
@@ -19,8 +20,10 @@
 
 #include <gio/gio.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -28,6 +31,9 @@ namespace platform::ui {
 namespace {
 
 using foundation::Object;
+
+// Rows and columns of a grid, which the toolkit numbers with ints.
+constexpr int maxGridLine = 32767;
 
 struct ElementType {
     std::function<FrameworkElement()> create;
@@ -151,11 +157,11 @@ bool SetCommon(FrameworkElement const& element, std::string const& name, std::st
     else if (name == "ToolTipService.ToolTip")
         element.ToolTip(value);
     else if (name == "Grid.Row")
-        Grid::SetRow(element, ParseInt(value));
+        Grid::SetRow(element, ParseInt(value, 0, maxGridLine));
     else if (name == "Grid.Column")
-        Grid::SetColumn(element, ParseInt(value));
+        Grid::SetColumn(element, ParseInt(value, 0, maxGridLine));
     else if (name == "Grid.ColumnSpan")
-        Grid::SetColumnSpan(element, ParseInt(value));
+        Grid::SetColumnSpan(element, ParseInt(value, 1, maxGridLine));
     else
         return false;
     return true;
@@ -180,9 +186,10 @@ class Loader {
 public:
     Loader(PageBase& page, IComponentConnector* connector) : _page(page), _connector(connector) {}
 
-    void Start(GMarkupParseContext* context, std::string const& tag, char const** names, char const** values)
+    void SetContext(GMarkupParseContext* context) { _context = context; }
+
+    void Start(std::string const& tag, char const** names, char const** values)
     {
-        _context = context;
         if (_stack.empty()) {
             StartRoot(tag, names);
             return;
@@ -201,9 +208,12 @@ public:
                 Fail(tag + " must be inside Grid." + (tag == "RowDefinition" ? "RowDefinitions" : "ColumnDefinitions"));
             GridLength length = GridLength::Auto;
             for (int i = 0; names[i]; ++i) {
-                if (std::string(names[i]) != (parent.rows ? "Height" : "Width"))
-                    Fail("the attribute " + std::string(names[i]) + " is not supported on " + tag);
-                length = ParseEnum<GridLength>(values[i], {{"Auto", GridLength::Auto}, {"*", GridLength::Star}});
+                std::string name = names[i];
+                if (name != (parent.rows ? "Height" : "Width"))
+                    Fail("the attribute " + name + " is not supported on " + tag);
+                ReadValue(tag, name, [&] {
+                    length = ParseEnum<GridLength>(values[i], {{"Auto", GridLength::Auto}, {"*", GridLength::Star}});
+                });
             }
             if (parent.rows)
                 parent.definitionsOf->AddRowDefinition(length);
@@ -299,19 +309,17 @@ private:
                 if (!_names.insert(value).second)
                     Fail("the name " + value + " is used twice");
             } else if (name == "x:ConnectionId") {
-                connectionId = ParseInt(value);
+                ReadValue(tag, name, [&] { connectionId = ParseInt(value, 0, INT32_MAX); });
             } else if (type->second.events.count(name)) {
                 // Events are wired by the component's Connect, not by the loader.
                 if (value.empty())
                     Fail("the event " + name + " names no handler");
             } else if (IsNamespaceAttribute(name)) {
             } else {
-                try {
-                    if (!type->second.set(element, name, value) && !SetCommon(element, name, value))
-                        Fail("the attribute " + name + " is not supported on " + tag);
-                } catch (MarkupValueError const& e) {
-                    Fail("the value of " + name + " on " + tag + " " + e.what());
-                }
+                bool known = false;
+                ReadValue(tag, name, [&] { known = type->second.set(element, name, value) || SetCommon(element, name, value); });
+                if (!known)
+                    Fail("the attribute " + name + " is not supported on " + tag);
             }
         }
         _stack.push_back({tag, element, std::nullopt, false, std::nullopt});
@@ -331,6 +339,18 @@ private:
             panel.Children().Append(child);
         } else {
             Fail(tag + " cannot be placed inside " + parent.tag);
+        }
+    }
+
+    // Runs `read`, which reads the value of the attribute `name`; a value
+    // it refuses is an error naming the line, the attribute and the element.
+    template <class F>
+    void ReadValue(std::string const& tag, std::string const& name, F&& read) const
+    {
+        try {
+            read();
+        } catch (MarkupValueError const& e) {
+            Fail("the value of " + name + " on " + tag + " " + e.what());
         }
     }
 
@@ -365,9 +385,9 @@ void Guarded(ParseState& state, GError** gerror, F&& step)
 }
 
 GMarkupParser const parser{
-    [](GMarkupParseContext* context, char const* tag, char const** names, char const** values, gpointer data, GError** error) {
+    [](GMarkupParseContext*, char const* tag, char const** names, char const** values, gpointer data, GError** error) {
         auto& state = *static_cast<ParseState*>(data);
-        Guarded(state, error, [&] { state.loader.Start(context, tag, names, values); });
+        Guarded(state, error, [&] { state.loader.Start(tag, names, values); });
     },
     [](GMarkupParseContext*, char const*, gpointer data, GError** error) {
         auto& state = *static_cast<ParseState*>(data);
@@ -396,6 +416,27 @@ std::string ResourcePath(foundation::Uri const& locator)
 
 } // namespace
 
+void LoadMarkup(PageBase& page, IComponentConnector* connector, std::string_view markup)
+{
+    ParseState state{Loader(page, connector), nullptr};
+    GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &state, nullptr);
+    state.loader.SetContext(context);
+    GError* error = nullptr;
+    gboolean parsed = g_markup_parse_context_parse(context, markup.data(), gssize(markup.size()), &error) &&
+                      g_markup_parse_context_end_parse(context, &error);
+    g_markup_parse_context_free(context);
+
+    if (state.error) {
+        g_clear_error(&error);
+        std::rethrow_exception(state.error);
+    }
+    if (!parsed) {
+        std::string reason = error ? error->message : "unknown reason";
+        g_clear_error(&error);
+        throw foundation::PlatformError(int32_t(0x802B000A), "The markup cannot be read: " + reason);
+    }
+}
+
 void Application::LoadComponent(foundation::ObjectImpl& component, foundation::Uri const& resourceLocator,
                                 ComponentResourceLocation)
 {
@@ -405,31 +446,16 @@ void Application::LoadComponent(foundation::ObjectImpl& component, foundation::U
 
     std::string path = ResourcePath(resourceLocator);
     GError* error = nullptr;
-    GBytes* bytes = g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error);
+    std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(
+        g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error), g_bytes_unref);
     if (!bytes) {
         std::string reason = error->message;
         g_error_free(error);
         throw foundation::PlatformError(int32_t(0x80070002), "Cannot find the markup '" + resourceLocator.RawUri() + "': " + reason);
     }
     gsize size = 0;
-    auto const* data = static_cast<char const*>(g_bytes_get_data(bytes, &size));
-
-    ParseState state{Loader(*page, dynamic_cast<IComponentConnector*>(&component)), nullptr};
-    GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &state, nullptr);
-    gboolean parsed = g_markup_parse_context_parse(context, data, gssize(size), &error) &&
-                      g_markup_parse_context_end_parse(context, &error);
-    g_markup_parse_context_free(context);
-    g_bytes_unref(bytes);
-
-    if (state.error) {
-        g_clear_error(&error);
-        std::rethrow_exception(state.error);
-    }
-    if (!parsed) {
-        std::string reason = error ? error->message : "unknown reason";
-        g_clear_error(&error);
-        throw foundation::PlatformError(int32_t(0x802B000A), "The markup '" + resourceLocator.RawUri() + "' cannot be read: " + reason);
-    }
+    auto const* data = static_cast<char const*>(g_bytes_get_data(bytes.get(), &size));
+    LoadMarkup(*page, dynamic_cast<IComponentConnector*>(&component), std::string_view(data, size));
 }
 
 } // namespace platform::ui

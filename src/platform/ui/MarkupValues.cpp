@@ -1,6 +1,7 @@
 #include "platform/ui/MarkupValues.h"
 
 #include <charconv>
+#include <string>
 #include <vector>
 
 namespace platform::ui {
@@ -15,27 +16,38 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
-template <class T>
-T ParseNumber(std::string_view text, char const* what)
+std::string Spelt(double value)
 {
-    text = Trimmed(text);
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+template <class T>
+T ParseNumber(std::string_view text, T min, T max, char const* what)
+{
+    std::string_view trimmed = Trimmed(text);
     T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        throw MarkupValueError("is '" + std::string(text) + "', which is not " + what);
+    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    // from_chars reads "nan" and "inf" as numbers; neither is one here.
+    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() || !(value >= min && value <= max))
+        throw MarkupValueError("is '" + std::string(trimmed) + "', which is not " + what + " from " + Spelt(min) + " to " +
+                               Spelt(max));
     return value;
 }
 
 } // namespace
 
-double ParseDouble(std::string_view text)
+double ParseDouble(std::string_view text, double min, double max)
 {
-    return ParseNumber<double>(text, "a number");
+    return ParseNumber<double>(text, min, max, "a number");
 }
 
-int ParseInt(std::string_view text)
+int ParseInt(std::string_view text, int min, int max)
 {
-    return ParseNumber<int>(text, "a whole number");
+    return ParseNumber<int>(text, min, max, "a whole number");
 }
 
 bool ParseBool(std::string_view text)

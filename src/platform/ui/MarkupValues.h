@@ -16,10 +16,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-double ParseDouble(std::string_view text);
-int ParseInt(std::string_view text);
+// The largest length, in pixels, that the toolkit takes (margins and sizes
+// are 16-bit there).
+constexpr double maxLength = 32767;
+
+// A finite number from `min` to `max`: the toolkit takes lengths as whole
+// pixels, and a number beyond them (or "nan", "inf") has no such value.
+double ParseDouble(std::string_view text, double min = 0, double max = maxLength);
+// A whole number from `min` to `max`.
+int ParseInt(std::string_view text, int min, int max);
 bool ParseBool(std::string_view text);
-// "4", "4,8" (left and right, top and bottom) or "1,2,3,4" (left, top, right, bottom).
+// "4", "4,8" (left and right, top and bottom) or "1,2,3,4" (left, top,
+// right, bottom), each a length from 0 to maxLength.
 Thickness ParseThickness(std::string_view text);
 
 // A key by its name: "A" to "Z", "0" to "9", "F1" to "F12", "Left", "Enter"…

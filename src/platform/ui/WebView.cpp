@@ -5,6 +5,7 @@
 #include "platform/transfer/EngineDownload.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebProcessRecovery.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -176,6 +177,7 @@ WebViewImpl::WebViewImpl()
     g_signal_connect(Widget(), "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(Widget(), "create", G_CALLBACK(OnCreate), this);
     g_signal_connect(Widget(), "permission-request", G_CALLBACK(OnPermissionRequest), this);
+    RecoverFromWebProcessEnds(View());
 }
 
 void WebViewImpl::OnLoadChanged(WebKitLoadEvent event)

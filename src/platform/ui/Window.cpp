@@ -5,6 +5,7 @@
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/WindowCloseRequests.h"
 
 #include <string>
 #include <utility>
@@ -33,6 +34,7 @@ struct WindowImpl final : foundation::ObjectImpl {
         gtk_window_set_default_size(window.get(), 1200, 800);
         UseOwnIcons();
         gtk_window_set_icon_name(window.get(), package::Id);
+        CloseDialogsOnCloseRequest(window.get());
     }
     ~WindowImpl() override { gtk_window_destroy(window.get()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Window"; }

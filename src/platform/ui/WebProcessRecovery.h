@@ -1,0 +1,14 @@
+#pragma once
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::ui {
+
+// Keeps `view` going when its web content process ends (a crash, a kill,
+// running out of memory): the page is loaded again in a fresh process; if
+// the process ends again within a minute, the view shows a short error page
+// naming the address instead of trying once more. Other views are not
+// touched. Lives as long as the view.
+void RecoverFromWebProcessEnds(WebKitWebView* view);
+
+} // namespace platform::ui
