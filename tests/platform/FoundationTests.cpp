@@ -15,6 +15,7 @@ using quorvi::test::Await;
 using quorvi::test::FailureOf;
 
 struct Listener {
+    explicit Listener(int& counter) : heard(counter) {}
     int& heard;
     void OnRaised(int value) { heard += value; }
 };
