@@ -8,6 +8,9 @@
 #include "platform/foundation/Uri.h"
 #include "platform/storage/DownloadsFolder.h"
 #include "platform/transfer/BackgroundDownloader.h"
+#include "platform/ui/WebEngine.h"
+
+#include <gio/gio.h>
 
 #include <glib.h>
 #include <sys/stat.h>
@@ -56,9 +59,20 @@ foundation::IAsyncAction Download(std::string url, std::string name, Outcome& ou
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: quorvi-bench-download URL FILE-NAME\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: quorvi-bench-download URL FILE-NAME [CERTIFICATE.pem]\n");
         return 2;
+    }
+    // The loopback server's own certificate, trusted for 127.0.0.1 only.
+    if (argc == 4) {
+        GError* error = nullptr;
+        GTlsCertificate* certificate = g_tls_certificate_new_from_file(argv[3], &error);
+        if (!certificate) {
+            std::fprintf(stderr, "quorvi-bench-download: %s\n", error->message);
+            return 2;
+        }
+        ui::TrustCertificateForHost(certificate, "127.0.0.1");
+        g_object_unref(certificate);
     }
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
 

@@ -5,6 +5,8 @@
 
 #include <libsoup/soup.h>
 
+#include <sys/socket.h>
+
 #include <stdexcept>
 
 namespace quorvi::test {
@@ -34,6 +36,24 @@ V767jsHXDgdZcJHUgquNQEj+RF2/+4sNwFvIiTt33AK8uRYuSMbhJDMe
 -----END PRIVATE KEY-----
 )";
 
+// `body` in chunks of `size` bytes (all in one when 0), with the last chunk.
+std::string Chunked(std::string_view body, std::size_t size, bool malformed)
+{
+    std::string framed;
+    for (std::size_t at = 0; at < body.size();) {
+        if (malformed && at >= body.size() / 2)
+            return framed + "zz\r\n" + std::string(body.substr(at));
+        std::size_t length = size == 0 ? body.size() : std::min(size, body.size() - at);
+        char hex[32];
+        g_snprintf(hex, sizeof hex, "%zx\r\n", length);
+        framed += hex;
+        framed.append(body.substr(at, length));
+        framed += "\r\n";
+        at += length;
+    }
+    return framed + "0\r\n\r\n";
+}
+
 char const* Phrase(unsigned status)
 {
     char const* phrase = soup_status_get_phrase(status);
@@ -51,6 +71,7 @@ struct RawReply {
     std::size_t sent = 0;
     std::size_t chunkSize = 0;
     std::chrono::milliseconds interval{0};
+    bool reset = false;
 
     static void Begin(std::shared_ptr<RawReply> reply)
     {
@@ -103,6 +124,12 @@ struct RawReply {
     static void Close(std::shared_ptr<RawReply> reply)
     {
         GIOStream* connection = reply->connection.get();
+        if (reply->reset && G_IS_SOCKET_CONNECTION(connection)) {
+            // A zero linger time makes the close a reset.
+            GSocket* socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection));
+            struct linger abort = {1, 0};
+            setsockopt(g_socket_get_fd(socket), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+        }
         g_io_stream_close_async(
             connection, G_PRIORITY_DEFAULT, nullptr, &RawReply::OnClosed, ToUserData(std::move(reply)));
     }
@@ -137,20 +164,37 @@ struct LoopbackServer::State {
             return;
         }
         Response const& response = route->second;
-        if (response.chunkSize == 0 && !response.cutAfter)
+        SoupMessageHeaders* asked = soup_server_message_get_request_headers(message);
+        if (response.method && *response.method != soup_server_message_get_method(message)) {
+            soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
+            return;
+        }
+        if (response.requiredCookie) {
+            char const* cookies = soup_message_headers_get_one(asked, "Cookie");
+            if (!cookies || std::string_view(cookies).find(*response.requiredCookie) == std::string_view::npos) {
+                soup_server_message_set_status(message, SOUP_STATUS_FORBIDDEN, nullptr);
+                return;
+            }
+        }
+        if (response.chunkSize == 0 && !response.cutAfter && !response.chunked && !response.reasonPhrase)
             return Answer(message, response);
 
         auto reply = std::make_shared<RawReply>();
         reply->cancellable = state->cancellable;
-        reply->head = "HTTP/1.1 " + std::to_string(response.status) + " " + Phrase(response.status) + "\r\n"
-            + "Content-Length: " + std::to_string(response.body.size()) + "\r\nConnection: close\r\n";
+        reply->head = "HTTP/1.1 " + std::to_string(response.status) + " "
+            + response.reasonPhrase.value_or(Phrase(response.status)) + "\r\n" + "Connection: close\r\n";
+        if (!response.chunked)
+            reply->head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
+        else
+            reply->head += "Transfer-Encoding: chunked\r\n";
         for (auto const& [name, value] : response.headers)
             reply->head += name + ": " + value + "\r\n";
         reply->head += "\r\n";
-        reply->body = response.body;
-        reply->end = std::min(response.body.size(), response.cutAfter.value_or(response.body.size()));
+        reply->body = response.chunked ? Chunked(response.body, response.chunkSize, response.malformedChunk) : response.body;
+        reply->end = std::min(reply->body.size(), response.cutAfter.value_or(reply->body.size()));
         reply->chunkSize = response.chunkSize;
         reply->interval = response.chunkInterval;
+        reply->reset = response.reset;
         reply->connection = GObjectPtr<GIOStream>::Adopt(soup_server_message_steal_connection(message));
         RawReply::Begin(std::move(reply));
     }

@@ -30,8 +30,21 @@ public:
         std::size_t chunkSize = 0;
         // A pause before each piece after the first.
         std::chrono::milliseconds chunkInterval{0};
-        // The connection is closed once this many bytes of the body are out.
+        // The connection is closed once this many bytes of the body (as
+        // framed on the wire) are out.
         std::optional<std::size_t> cutAfter;
+        // ...and reset rather than closed.
+        bool reset = false;
+        // Sent as chunks (each piece one chunk) rather than with a length.
+        bool chunked = false;
+        // ...and half-way through, a chunk whose size is not a number.
+        bool malformedChunk = false;
+        // Instead of the status's usual phrase.
+        std::optional<std::string> reasonPhrase;
+        // Any other method is answered 405.
+        std::optional<std::string> method;
+        // A request without this cookie ("name=value") is answered 403.
+        std::optional<std::string> requiredCookie;
     };
 
     enum class Security {

@@ -24,6 +24,9 @@ TEST(FileNameFromAddress, TakesTheDecodedLastPathSegment)
         {"https://s.test/", "file_downloaded"},
         {"https://s.test/files/", "file_downloaded"},
         {"https://s.test/files%2F", "file_downloaded"},
+        {"https://s.test/100%.zip", "100%.zip"},
+        {"https://s.test/50%25%off.zip", "50%%off.zip"},
+        {"blob:https://s.test/2f1c-77a0", "2f1c-77a0"},
     };
     for (auto const& row : rows)
         EXPECT_EQ(FileNameFromAddress(row.address), row.name) << "address: " << row.address;

@@ -12,6 +12,9 @@ TEST(Uri, AcceptsAbsoluteAddressesAndKeepsTheirRawText)
         "https://site.test",       "https://site.test/a?b=1", "https://3.14",   "http://127.0.0.1:8080/x",
         "https://[::1]:8443/",     "ms-appx:///MainPage.xaml", "about:blank",   "https://кот.рф/",
         "https://site.test./path", "https://search.test/search?q=%D0%BA",
+        // As engines report them: a '%' that starts no escape, made-up content.
+        "https://s.test/100%.zip", "https://s.test/a%zz?q=5%", "blob:https://s.test/2f1c-77a0",
+        "data:application/octet-stream;base64,SGVsbG8=", "data:text/plain,hello world",
     };
     for (char const* text : accepted) {
         Uri uri(text);

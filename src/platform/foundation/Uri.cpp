@@ -1,5 +1,6 @@
 #include "platform/foundation/Uri.h"
 
+#include "platform/foundation/UriAttachment.h"
 #include "platform/foundation/UriDisplayForm.h"
 
 #include <glib.h>
@@ -16,6 +17,8 @@ struct UriImpl final : ObjectImpl {
     int port = -1;
     std::string path;
     std::string query;
+    // What the platform that made this address keeps with it (see UriAttachment.h).
+    std::shared_ptr<detail::UriAttachment> attachment;
 
     std::string RuntimeClassName() const override { return "Windows.Foundation.Uri"; }
 };
@@ -61,9 +64,31 @@ bool IsUsableHost(std::string_view host)
     }
 }
 
-UriImpl const& ImplOf(Object const& uri)
+UriImpl& ImplOf(Object const& uri)
 {
-    return static_cast<UriImpl const&>(*uri.Impl());
+    return static_cast<UriImpl&>(*uri.Impl());
+}
+
+// A '%' that starts no escape, as engines keep it in "/100%.zip", escaped
+// as "%25": only for parsing, the address itself stays as it was given.
+std::string WithStrayPercentsEscaped(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '%' && !(i + 2 < text.size() && g_ascii_isxdigit(text[i + 1]) && g_ascii_isxdigit(text[i + 2])))
+            out += "25";
+    }
+    return out;
+}
+
+GUri* Parse(std::string const& text, GError** error)
+{
+    auto flags = GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS);
+    if (GUri* parsed = g_uri_parse(text.c_str(), flags, nullptr))
+        return parsed;
+    return g_uri_parse(WithStrayPercentsEscaped(text).c_str(), flags, error);
 }
 
 } // namespace
@@ -74,8 +99,7 @@ Uri::Uri(std::string_view text)
     impl->raw = std::string(text);
 
     GError* error = nullptr;
-    std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(
-        g_uri_parse(impl->raw.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS), &error), g_uri_unref);
+    std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(Parse(impl->raw, &error), g_uri_unref);
     if (!parsed) {
         std::string reason = error ? error->message : "unknown reason";
         g_clear_error(&error);
@@ -110,6 +134,20 @@ std::string Uri::ToString() const
 {
     return UriDisplayForm(ImplOf(*this).raw).value_or(ImplOf(*this).raw);
 }
+
+namespace detail {
+
+void Attach(Uri const& uri, std::shared_ptr<UriAttachment> attachment)
+{
+    ImplOf(uri).attachment = std::move(attachment);
+}
+
+std::shared_ptr<UriAttachment> AttachmentOf(Uri const& uri)
+{
+    return uri ? ImplOf(uri).attachment : nullptr;
+}
+
+} // namespace detail
 
 std::string Uri::EscapeComponent(std::string_view text)
 {

@@ -1,6 +1,7 @@
 #include "platform/transfer/BackgroundDownloader.h"
 
 #include "platform/transfer/DownloadOperationImpl.h"
+#include "platform/transfer/TransferMessages.h"
 
 namespace platform::transfer {
 namespace {
@@ -24,13 +25,14 @@ bool BackgroundDownloader::IsInstance(foundation::ObjectImpl const* object)
 DownloadOperation BackgroundDownloader::CreateDownload(foundation::Uri const& uri, storage::StorageFile const& file)
 {
     if (!uri)
-        throw foundation::InvalidArgumentError("No address was given for the download.");
+        throw foundation::InvalidArgumentError(detail::message::NoAddress());
     if (!file)
-        throw foundation::InvalidArgumentError("No file was given to download \"" + uri.RawUri() + "\" into.");
-    if (uri.SchemeName() != "http" && uri.SchemeName() != "https")
-        throw foundation::InvalidArgumentError(
-            "\"" + uri.RawUri() + "\" cannot be downloaded: only http and https addresses can.");
+        throw foundation::InvalidArgumentError(detail::message::NoFile(uri.RawUri()));
     auto impl = std::make_shared<detail::DownloadOperationImpl>();
+    // A web view's address comes with the download it has in flight.
+    impl->inFlight = detail::EngineDownload::TakeFrom(foundation::detail::AttachmentOf(uri));
+    if (!impl->inFlight && uri.SchemeName() != "http" && uri.SchemeName() != "https")
+        throw foundation::InvalidArgumentError(detail::message::NotHttp(uri.RawUri()));
     impl->uri = uri;
     impl->file = file;
     return DownloadOperation(std::move(impl));

@@ -7,7 +7,8 @@
 
 namespace platform::transfer {
 
-// Makes downloads into created files. All downloads share one HTTP session.
+// Makes downloads into created files, in the web views' own browsing session
+// (its cookies, its connections).
 class BackgroundDownloader : public foundation::Object {
 public:
     BackgroundDownloader();
@@ -15,8 +16,10 @@ public:
     explicit BackgroundDownloader(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
     static bool IsInstance(foundation::ObjectImpl const* object);
 
-    // Throws InvalidArgumentError for a null address or file, and for an
-    // address that is not http or https.
+    // An address a web view reported takes over the download the view has in
+    // flight for it (so the server is not asked again); any other must be http
+    // or https and is fetched anew. Throws InvalidArgumentError for a null
+    // address or file, and for an address that can be neither.
     DownloadOperation CreateDownload(foundation::Uri const& uri, storage::StorageFile const& file);
 };
 

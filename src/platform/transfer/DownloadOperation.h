@@ -7,7 +7,7 @@
 
 namespace platform::transfer {
 
-// One transfer of an http(s) address into a file, made by BackgroundDownloader.
+// One transfer of an address into a file, made by BackgroundDownloader.
 class DownloadOperation : public foundation::Object {
 public:
     DownloadOperation(std::nullptr_t) {}
@@ -15,11 +15,12 @@ public:
     static bool IsInstance(foundation::ObjectImpl const* object);
 
     // Fetches the content (following redirects, verifying certificates) and
-    // streams it into the file; completes with this operation once all of it
+    // writes it into the file; completes with this operation once all of it
     // is written. Fails with a readable message when the server cannot be
     // reached, the secure connection is not trusted, the server answers with
-    // an error status (then nothing is written), the transfer breaks off, or
-    // the file cannot be written. Callable once.
+    // an error status (then nothing is written), the transfer breaks off or
+    // falls silent for a minute, or the file cannot be written; the file then
+    // keeps what was written. Callable once.
     foundation::IAsyncOperation<DownloadOperation> StartAsync();
 
     foundation::Uri RequestedUri() const;

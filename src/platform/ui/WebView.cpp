@@ -1,7 +1,8 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/foundation/Dispatcher.h"
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/foundation/GLibHolders.h"
+#include "platform/transfer/EngineDownload.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebEngine.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 constexpr char const* implKey = "quorvi-web-view";
 
-// Nothing a page stores outlives the process.
-WebKitNetworkSession* SharedNetworkSession();
+using detail::SharedNetworkSession;
+using transfer::detail::EngineDownload;
 
 struct WebViewImpl final : FrameworkElementImpl {
     WebViewImpl();
@@ -40,7 +41,8 @@ struct WebViewImpl final : FrameworkElementImpl {
 
     void OnLoadChanged(WebKitLoadEvent event);
     void OnTitleRead(JSCValue* value);
-    void ReportUnviewable(std::string const& uri, std::string const& mediaType);
+    void ReportUnviewable(std::string const& uri, std::string const& mediaType,
+                          std::shared_ptr<foundation::detail::UriAttachment> claim);
 
     // What was asked for, until a navigation completes; then where it went.
     foundation::Uri source{nullptr};
@@ -73,12 +75,14 @@ bool IsAttachment(WebKitURIResponse* response)
     char* disposition = nullptr;
     if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
         return false;
-    bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
-    g_free(disposition);
-    return attachment;
+    foundation::GCharPtr owned(disposition);
+    return g_ascii_strcasecmp(disposition, "attachment") == 0;
 }
 
-gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer self)
+// The tab's own page, when the view cannot show it, becomes a download of
+// the response in hand (see OnDownloadStarted). What a frame inside the page
+// cannot show is dropped: a hidden frame must not put files in the folder.
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
 {
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
@@ -86,10 +90,10 @@ gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
     if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response))
         return FALSE;
-    std::string uri = webkit_uri_response_get_uri(response);
-    char const* mediaType = webkit_uri_response_get_mime_type(response);
-    webkit_policy_decision_ignore(decision);
-    static_cast<WebViewImpl*>(self)->ReportUnviewable(uri, mediaType ? mediaType : "");
+    if (webkit_response_policy_decision_is_main_frame_main_resource(responseDecision))
+        webkit_policy_decision_download(decision);
+    else
+        webkit_policy_decision_ignore(decision);
     return TRUE;
 }
 
@@ -129,27 +133,26 @@ gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, g
     return TRUE;
 }
 
-// Downloads the engine starts by itself (a link with a download attribute,
-// "download linked file") go the same way as unviewable content.
+// Every download of a view's (its own page it cannot show, a link with a
+// download attribute, a blob: or data: address, "download linked file") is
+// reported as unviewable content, and waits for the run that takes it over.
+// One that belongs to no view goes no further.
 void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer)
 {
+    if (EngineDownload::IsBegunHere(download))
+        return;
     WebKitWebView* view = webkit_download_get_web_view(download);
     auto* impl = view ? static_cast<WebViewImpl*>(g_object_get_data(G_OBJECT(view), implKey)) : nullptr;
-    WebKitURIRequest* request = webkit_download_get_request(download);
-    std::string uri = request ? webkit_uri_request_get_uri(request) : "";
-    webkit_download_cancel(download);
-    if (impl && !uri.empty())
-        impl->ReportUnviewable(uri, "");
-}
-
-WebKitNetworkSession* SharedNetworkSession()
-{
-    static WebKitNetworkSession* session = [] {
-        WebKitNetworkSession* ephemeral = webkit_network_session_new_ephemeral();
-        g_signal_connect(ephemeral, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
-        return ephemeral;
-    }();
-    return session;
+    if (!impl) {
+        webkit_download_cancel(download);
+        return;
+    }
+    std::weak_ptr<WebViewImpl> weak = std::static_pointer_cast<WebViewImpl>(impl->shared_from_this());
+    EngineDownload::Track(download, [weak](std::string const& uri, std::string const& mediaType, auto claim) {
+        // A view gone by now takes the claim with it, and so the download.
+        if (auto self = weak.lock())
+            self->ReportUnviewable(uri, mediaType, std::move(claim));
+    });
 }
 
 WebViewImpl::WebViewImpl()
@@ -222,19 +225,34 @@ void WebViewImpl::OnTitleRead(JSCValue* value)
     navigationCompleted.Raise(Handle(), args);
 }
 
-void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& mediaType)
+void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& mediaType,
+                                   std::shared_ptr<foundation::detail::UriAttachment> claim)
 {
     foundation::Uri address = UriOrNull(uri.c_str());
-    if (!address)
+    if (!address) {
+        g_warning("A download from an address that cannot be read was dropped: %s", uri.c_str());
         return;
-    // Raised from the main loop, not from inside the engine's signal.
-    auto self = std::static_pointer_cast<WebViewImpl>(shared_from_this());
-    foundation::PostToUIThread([self, address, mediaType] {
-        self->unviewableContent.Raise(self->Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType));
-    });
+    }
+    // The address holds the download until a run takes it, or lets it go.
+    foundation::detail::Attach(address, std::move(claim));
+    unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType));
 }
 
 } // namespace
+
+namespace detail {
+
+WebKitNetworkSession* SharedNetworkSession()
+{
+    static WebKitNetworkSession* session = [] {
+        WebKitNetworkSession* ephemeral = webkit_network_session_new_ephemeral();
+        g_signal_connect(ephemeral, "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+        return ephemeral;
+    }();
+    return session;
+}
+
+} // namespace detail
 
 void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host)
 {
