@@ -3,6 +3,7 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 
 #include <glib-unix.h>
@@ -76,6 +77,7 @@ Application Application::Current()
 
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
+    detail::ChooseRenderer();
     auto application = foundation::GObjectPtr<GtkApplication>::Adopt(gtk_application_new(applicationId, G_APPLICATION_DEFAULT_FLAGS));
     RunningApplication() = application.get();
 
