@@ -35,8 +35,8 @@ TEST(RendererDebugFlags, TurnsGlOffOnlyOnSoftwareGlAndNeverOverTheUsersChoice)
             << (row.software ? ", software GL" : ", hardware GL");
 }
 
-// The flag is the browser's own: a program it opens a file with starts with
-// the user's GDK_DEBUG, not with GL turned off.
+// The choice is the browser's own: a program it opens a file with starts
+// with the user's GDK_DEBUG and GSK_RENDERER, not with GL turned off.
 TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
 {
     g_unsetenv("GSK_RENDERER");
@@ -44,16 +44,19 @@ TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
     g_setenv("LIBGL_ALWAYS_SOFTWARE", "1", TRUE);
     platform::ui::detail::ChooseRenderer();
     EXPECT_STREQ(g_getenv("GDK_DEBUG"), "events,gl-disable");
+    EXPECT_STREQ(g_getenv("GSK_RENDERER"), "cairo");
 
     GAppLaunchContext* context = g_app_launch_context_new();
     platform::ui::detail::RestoreStartEnvironment(context);
     char** environment = g_app_launch_context_get_environment(context);
     EXPECT_STREQ(g_environ_getenv(environment, "GDK_DEBUG"), "events");
+    EXPECT_EQ(g_environ_getenv(environment, "GSK_RENDERER"), nullptr);
     EXPECT_STREQ(g_environ_getenv(environment, "LIBGL_ALWAYS_SOFTWARE"), "1");
     g_strfreev(environment);
     g_object_unref(context);
 
     g_unsetenv("GDK_DEBUG");
+    g_unsetenv("GSK_RENDERER");
     g_unsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace platform::ui::detail {
@@ -12,15 +13,23 @@ namespace {
 constexpr char const* debugVariable = "GDK_DEBUG";
 constexpr std::string_view glDisabled = "gl-disable";
 
-struct StartEnvironment {
-    bool changed = false;
-    std::optional<std::string> debugFlags;
+// The variables start-up changed, with the values they had (none: unset).
+struct StartValue {
+    char const* name;
+    std::optional<std::string> value;
 };
 
-StartEnvironment& Started()
+std::vector<StartValue>& Started()
 {
-    static StartEnvironment started;
+    static std::vector<StartValue> started;
     return started;
+}
+
+void Change(char const* name, std::string const& value)
+{
+    char const* before = g_getenv(name);
+    Started().push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+    g_setenv(name, value.c_str(), TRUE);
 }
 
 bool HasFlag(std::string_view flags, std::string_view flag)
@@ -81,25 +90,24 @@ void ChooseRenderer()
     char const* userRenderer = g_getenv("GSK_RENDERER");
     if (userRenderer && *userRenderer)
         return;
-    char const* userFlags = g_getenv(debugVariable);
-    std::optional<std::string> flags = RendererDebugFlags(userRenderer, userFlags, IsGlSoftware());
+    std::optional<std::string> flags = RendererDebugFlags(userRenderer, g_getenv(debugVariable), IsGlSoftware());
     if (!flags)
         return;
-    Started().changed = true;
-    if (userFlags)
-        Started().debugFlags = userFlags;
-    g_setenv(debugVariable, flags->c_str(), TRUE);
+    Change(debugVariable, *flags);
+    // Named as well, so that GTK does not try GL first for every window.
+    Change("GSK_RENDERER", "cairo");
 }
 
 void RestoreStartEnvironment(GAppLaunchContext* context)
 {
-    StartEnvironment const& started = Started();
-    if (!context || !started.changed)
+    if (!context)
         return;
-    if (started.debugFlags)
-        g_app_launch_context_setenv(context, debugVariable, started.debugFlags->c_str());
-    else
-        g_app_launch_context_unsetenv(context, debugVariable);
+    for (StartValue const& started : Started()) {
+        if (started.value)
+            g_app_launch_context_setenv(context, started.name, started.value->c_str());
+        else
+            g_app_launch_context_unsetenv(context, started.name);
+    }
 }
 
 } // namespace platform::ui::detail

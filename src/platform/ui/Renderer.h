@@ -23,8 +23,9 @@ std::optional<std::string> RendererDebugFlags(char const* userRenderer, char con
 // render node to open.
 bool IsGlSoftware();
 
-// Applies the choice above; called before the toolkit starts, while the
-// process has no other thread.
+// Applies the choice above, and names cairo in GSK_RENDERER so that no
+// window tries GL first; called before the toolkit starts, while the process
+// has no other thread.
 void ChooseRenderer();
 
 // Programs the browser starts get the environment it was started with.
