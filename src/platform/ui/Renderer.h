@@ -9,8 +9,8 @@ namespace platform::ui::detail {
 
 // GL drawn by a software driver (llvmpipe) costs the window and every web
 // process tens of MiB and slows the start, for nothing a page can see: on
-// such a machine the toolkit draws with cairo and the web engine, finding no
-// GL, draws pages on the CPU without compositing. Hardware GL keeps the
+// such a machine the toolkit draws with cairo and the web engine, finding that
+// the toolkit has no GL, turns its hardware acceleration off. Hardware GL keeps the
 // toolkit's and the engine's defaults, and a renderer the user picked with
 // GSK_RENDERER is always kept.
 //
