@@ -2,6 +2,9 @@
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <array>
 
 namespace quorvi::test {
 namespace {
@@ -57,6 +60,53 @@ TEST_F(WebViewTest, LinksThatAskForANewWindowOpenInTheSameView)
     EXPECT_TRUE(WaitForTitle(0, "target"));
     EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
     EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/target");
+}
+
+// A new tab starts on a web process made ready for it in advance; still,
+// every tab has a process of its own, and one that ends takes no other tab.
+TEST_F(WebViewTest, AWebProcessThatEndsTakesOnlyItsOwnTab)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    for (uint32_t tab = 1; tab < 3; ++tab) {
+        Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+        ASSERT_TRUE(WaitForTitle(tab, "Домашняя"));
+    }
+    std::array<int, 3> ended{};
+    auto view = [this](uint32_t tab) { return WEBKIT_WEB_VIEW(WidgetOf(WebViewOf(tab))); };
+    for (uint32_t tab = 0; tab < 3; ++tab)
+        g_signal_connect(view(tab), "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+                             ++*static_cast<int*>(count);
+                         }),
+                         &ended[tab]);
+
+    webkit_web_view_terminate_web_process(view(1));
+    ASSERT_TRUE(PumpUntil([&] { return ended[1] == 1; }));
+
+    for (uint32_t tab : {0u, 2u}) {
+        // The page still runs script: its process is alive.
+        struct Answer {
+            bool done = false;
+            std::string text;
+        } answer;
+        webkit_web_view_evaluate_javascript(
+            view(tab), "document.title", -1, nullptr, nullptr, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                auto* answer = static_cast<Answer*>(data);
+                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
+                    char* text = jsc_value_to_string(value);
+                    answer->text = text ? text : "";
+                    g_free(text);
+                    g_object_unref(value);
+                }
+                answer->done = true;
+            },
+            &answer);
+        ASSERT_TRUE(PumpUntil([&] { return answer.done; }));
+        EXPECT_EQ(answer.text, "Домашняя") << "tab " << tab;
+        EXPECT_EQ(ended[tab], 0) << "tab " << tab;
+    }
+    for (uint32_t tab = 0; tab < 3; ++tab)
+        g_signal_handlers_disconnect_by_data(view(tab), &ended[tab]);
 }
 
 } // namespace

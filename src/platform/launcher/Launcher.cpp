@@ -4,6 +4,7 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/ui/CurrentWindow.h"
+#include "platform/ui/Renderer.h"
 
 #include <gtk/gtk.h>
 
@@ -31,7 +32,9 @@ GObjectPtr<GAppLaunchContext> NewLaunchContext()
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return {};
-    return GObjectPtr<GAppLaunchContext>::Adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
+    auto context = GObjectPtr<GAppLaunchContext>::Adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
+    ui::detail::RestoreStartEnvironment(context.get());
+    return context;
 }
 
 void OnStarted(GObject* application, GAsyncResult* result, gpointer data)

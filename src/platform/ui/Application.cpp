@@ -4,6 +4,7 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 
 #include <glib-unix.h>
@@ -75,6 +76,7 @@ Application Application::Current()
 
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
+    detail::ChooseRenderer();
     // The name assistive technology announces for the application and for
     // its windows that have no title of their own.
     g_set_application_name(package::DisplayName);

@@ -1,0 +1,113 @@
+#include "platform/ui/Renderer.h"
+
+#include <gio/gio.h>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+#include <unistd.h>
+
+namespace platform::ui::detail {
+namespace {
+
+constexpr char const* debugVariable = "GDK_DEBUG";
+constexpr std::string_view glDisabled = "gl-disable";
+
+// The variables start-up changed, with the values they had (none: unset).
+struct StartValue {
+    char const* name;
+    std::optional<std::string> value;
+};
+
+std::vector<StartValue>& Started()
+{
+    static std::vector<StartValue> started;
+    return started;
+}
+
+void Change(char const* name, std::string const& value)
+{
+    char const* before = g_getenv(name);
+    Started().push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+    g_setenv(name, value.c_str(), TRUE);
+}
+
+bool HasFlag(std::string_view flags, std::string_view flag)
+{
+    // GDK reads the list split at any of these, as g_parse_debug_string does.
+    constexpr std::string_view separators = ":;, \t";
+    size_t at = 0;
+    while (at <= flags.size()) {
+        size_t end = flags.find_first_of(separators, at);
+        if (end == std::string_view::npos)
+            end = flags.size();
+        if (flags.substr(at, end - at) == flag)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+std::optional<std::string> RendererDebugFlags(char const* userRenderer, char const* userDebugFlags, bool softwareGl)
+{
+    if (!softwareGl || (userRenderer && *userRenderer))
+        return std::nullopt;
+    std::string_view flags = userDebugFlags ? userDebugFlags : "";
+    if (HasFlag(flags, glDisabled))
+        return std::nullopt;
+    if (flags.empty())
+        return std::string(glDisabled);
+    return std::string(flags) + "," + std::string(glDisabled);
+}
+
+bool IsGlSoftware()
+{
+    if (char const* forced = g_getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0)
+        return true;
+    if (char const* driver = g_getenv("GALLIUM_DRIVER"); driver && (!std::strcmp(driver, "llvmpipe") || !std::strcmp(driver, "softpipe")))
+        return true;
+    GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
+    if (!devices)
+        return true;
+    bool renderNode = false;
+    while (char const* name = g_dir_read_name(devices)) {
+        if (!g_str_has_prefix(name, "renderD"))
+            continue;
+        std::string path = std::string("/dev/dri/") + name;
+        if (access(path.c_str(), R_OK | W_OK) == 0) {
+            renderNode = true;
+            break;
+        }
+    }
+    g_dir_close(devices);
+    return !renderNode;
+}
+
+void ChooseRenderer()
+{
+    char const* userRenderer = g_getenv("GSK_RENDERER");
+    if (userRenderer && *userRenderer)
+        return;
+    std::optional<std::string> flags = RendererDebugFlags(userRenderer, g_getenv(debugVariable), IsGlSoftware());
+    if (!flags)
+        return;
+    Change(debugVariable, *flags);
+    // Named as well, so that GTK does not try GL first for every window.
+    Change("GSK_RENDERER", "cairo");
+}
+
+void RestoreStartEnvironment(GAppLaunchContext* context)
+{
+    if (!context)
+        return;
+    for (StartValue const& started : Started()) {
+        if (started.value)
+            g_app_launch_context_setenv(context, started.name, started.value->c_str());
+        else
+            g_app_launch_context_unsetenv(context, started.name);
+    }
+}
+
+} // namespace platform::ui::detail
