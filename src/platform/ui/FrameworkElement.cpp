@@ -1,6 +1,5 @@
 #include "platform/ui/FrameworkElement.h"
 
-#include "platform/ui/ElementStyleSheet.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/KeyMapping.h"
 
@@ -10,39 +9,42 @@ namespace platform::ui {
 
 FrameworkElementImpl::FrameworkElementImpl(GtkWidget* widget) : _widget(GTK_WIDGET(g_object_ref_sink(widget))) {}
 
-namespace {
-
-// Every handler connected to the widget or to one of its event controllers
-// with `element` as its data.
-void DisconnectHandlersOf(GtkWidget* widget, void* element)
-{
-    g_signal_handlers_disconnect_by_data(widget, element);
-    GListModel* controllers = gtk_widget_observe_controllers(widget);
-    for (guint i = 0, count = g_list_model_get_n_items(controllers); i < count; ++i) {
-        GObject* controller = G_OBJECT(g_list_model_get_item(controllers, i));
-        g_signal_handlers_disconnect_by_data(controller, element);
-        g_object_unref(controller);
-    }
-    g_object_unref(controllers);
-}
-
-} // namespace
-
 // The widget may outlive its element (its parent still holds it): nothing it
-// emits may reach the element after this. The element's parts connect their
-// handlers with the element as data.
+// or its controllers emit may reach the element after this. The element's
+// parts connect their handlers with the element as data.
 FrameworkElementImpl::~FrameworkElementImpl()
 {
-    DisconnectHandlersOf(_widget, this);
-    ElementStyleSheet::Forget(_styleClass);
+    g_signal_handlers_disconnect_by_data(_widget, this);
+    for (GtkEventController* controller : _ownControllers)
+        g_signal_handlers_disconnect_by_data(controller, this);
+    g_clear_object(&_style);
     g_object_unref(_widget);
 }
 
 void FrameworkElementImpl::SetMaxWidth(double) {}
 
+void FrameworkElementImpl::AddOwnController(GtkEventController* controller)
+{
+    // The widget owns the controller, and lives at least as long as we do.
+    gtk_widget_add_controller(_widget, controller);
+    _ownControllers.push_back(controller);
+}
+
 void FrameworkElementImpl::SetStyle(std::string const& property, std::string const& value)
 {
-    ElementStyleSheet::Set(_widget, _styleClass, property, value);
+    _styleProperties[property] = value;
+    std::string css = "* {";
+    for (auto const& [name, setting] : _styleProperties)
+        css += " " + name + ": " + setting + ";";
+    css += " }";
+    if (!_style) {
+        _style = gtk_css_provider_new();
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        gtk_style_context_add_provider(gtk_widget_get_style_context(_widget), GTK_STYLE_PROVIDER(_style),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+    gtk_css_provider_load_from_data(_style, css.c_str(), -1);
 }
 
 std::string FrameworkElementImpl::CssBox(Thickness const& box)
@@ -71,7 +73,7 @@ foundation::event_token FrameworkElementImpl::AddKeyDown(
                              return args.Handled();
                          }),
                          this);
-        gtk_widget_add_controller(_widget, keys);
+        AddOwnController(keys);
     }
     return _keyDown.Add(std::move(handler));
 }
@@ -96,7 +98,7 @@ void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& acc
         _shortcuts = gtk_shortcut_controller_new();
         gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(_shortcuts), GTK_SHORTCUT_SCOPE_GLOBAL);
         gtk_event_controller_set_propagation_phase(_shortcuts, GTK_PHASE_CAPTURE);
-        gtk_widget_add_controller(_widget, _shortcuts);
+        AddOwnController(_shortcuts);
     }
     auto invoke = +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
         auto element = static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data)->lock();

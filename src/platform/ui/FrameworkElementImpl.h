@@ -5,10 +5,12 @@
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkCssProvider GtkCssProvider;
 typedef struct _GtkEventController GtkEventController;
 
 namespace platform::ui {
@@ -54,10 +56,16 @@ public:
     int gridColumn = 0;
     int gridColumnSpan = 1;
 
+protected:
+    // Adds an event controller to the widget; the handlers connected to it
+    // with the element as data go when the element goes.
+    void AddOwnController(GtkEventController* controller);
+
 private:
     GtkWidget* _widget;
-    // Its own class in the element style sheet, once it has set a look.
-    std::string _styleClass;
+    std::vector<GtkEventController*> _ownControllers;
+    GtkCssProvider* _style = nullptr;
+    std::map<std::string, std::string> _styleProperties;
     foundation::Event<foundation::Object const&, KeyRoutedEventArgs const&> _keyDown;
     bool _keyControllerAttached = false;
     std::string _toolTip;

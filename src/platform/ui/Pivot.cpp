@@ -31,7 +31,7 @@ public:
                              return static_cast<PivotImpl*>(self)->MoveFocusThroughHeader(backward);
                          }),
                          this);
-        gtk_widget_add_controller(Widget(), keys);
+        AddOwnController(keys);
     }
 
     bool MoveFocusThroughHeader(bool backward)
