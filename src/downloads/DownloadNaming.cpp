@@ -7,6 +7,7 @@
 namespace QuorviBrowser {
 namespace {
 
+using platform::foundation::CutUtf8;
 using platform::foundation::UnicodeCharacters;
 using platform::foundation::UnicodeGeneralCategory;
 using platform::foundation::Utf8CharacterAt;
@@ -87,16 +88,6 @@ std::string ReplaceUnreadable(std::string_view text)
         at += length;
     }
     return out;
-}
-
-// Cuts `text` to at most `size` bytes without splitting a UTF-8 sequence.
-std::string_view CutUtf8(std::string_view text, std::size_t size)
-{
-    if (text.size() <= size)
-        return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
 }
 
 // The stem shortened so that stem and extension fit together; an extension

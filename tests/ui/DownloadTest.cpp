@@ -365,6 +365,23 @@ protected:
         bool panelShownWithIt = false;
     };
 
+    // The run that began when the folder held `before` ended in the
+    // completion dialog for `filename`, the panel named it, and the folder
+    // gained that one file, holding `body`. Leaves the dialog open.
+    void ExpectSavedOnceAs(Ending const& ending, std::string const& filename, std::string const& body,
+                           std::set<std::string> const& before) const
+    {
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
+        EXPECT_EQ(ending.dialog->Content(), CompletionText(filename));
+        EXPECT_EQ(ShownName(), filename);
+        std::set<std::string> after = DownloadedNames();
+        for (auto const& name : before)
+            after.erase(name);
+        EXPECT_EQ(after, std::set<std::string>{filename});
+        EXPECT_TRUE(ReadBytes(DownloadsFolder() / filename) == body);
+    }
+
     // The next dialog of a run, and whether the panel still showed when it came.
     Ending AwaitDialog() const
     {
@@ -455,14 +472,8 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
 
         Download(0, c.opened);
         Ending ending = AwaitDialog();
+        ExpectSavedOnceAs(ending, c.filename, c.response.body, before);
         ASSERT_TRUE(ending.dialog);
-        EXPECT_EQ(ending.dialog->Content(), CompletionText(c.filename));
-        EXPECT_EQ(ShownName(), c.filename);
-        std::set<std::string> after = DownloadedNames();
-        for (auto const& name : before)
-            after.erase(name);
-        EXPECT_EQ(after, std::set<std::string>{c.filename});
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / c.filename) == c.response.body);
         Dismiss(*ending.dialog);
         EXPECT_EQ(_runs, _ended) << "one event, one run";
     }
@@ -566,15 +577,8 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
 
         Download(0, c.opened);
         Ending ending = AwaitDialog();
+        ExpectSavedOnceAs(ending, c.filename, body, before);
         ASSERT_TRUE(ending.dialog);
-        EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
-        EXPECT_EQ(ending.dialog->Content(), CompletionText(c.filename));
-        EXPECT_EQ(ShownName(), c.filename);
-        std::set<std::string> after = DownloadedNames();
-        for (auto const& name : before)
-            after.erase(name);
-        EXPECT_EQ(after, std::set<std::string>{c.filename});
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / c.filename) == body);
         Dismiss(*ending.dialog);
     }
 }

@@ -31,4 +31,13 @@ std::optional<Utf8Character> Utf8CharacterBefore(std::string_view text, std::siz
     return std::nullopt;
 }
 
+std::string_view CutUtf8(std::string_view text, std::size_t size)
+{
+    if (text.size() <= size)
+        return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
+}
+
 } // namespace platform::foundation

@@ -20,4 +20,8 @@ std::optional<Utf8Character> Utf8CharacterAt(std::string_view text, std::size_t 
 // are not a whole, valid UTF-8 sequence (or `end` is the start).
 std::optional<Utf8Character> Utf8CharacterBefore(std::string_view text, std::size_t end);
 
+// The longest start of `text` of at most `size` bytes that splits no UTF-8
+// sequence.
+std::string_view CutUtf8(std::string_view text, std::size_t size);
+
 } // namespace platform::foundation

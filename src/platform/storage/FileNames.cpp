@@ -1,6 +1,7 @@
 #include "platform/storage/FileNames.h"
 
 #include "platform/foundation/Errors.h"
+#include "platform/foundation/Utf8.h"
 
 #include <glib.h>
 
@@ -9,15 +10,7 @@
 namespace platform::storage::detail {
 namespace {
 
-// Cuts `text` to at most `size` bytes without splitting a UTF-8 sequence.
-std::string_view CutUtf8(std::string_view text, std::size_t size)
-{
-    if (text.size() <= size)
-        return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
-}
+using foundation::CutUtf8;
 
 // The name as it can be printed in a message: control characters (and all
 // bytes of a name that is not UTF-8) spelled out, a very long one abbreviated.
