@@ -7,7 +7,7 @@
 #include <utility>
 
 // Owners of GLib resources besides GObjects (see foundation/GObjectPtr.h):
-// an error, a string or a byte buffer that GLib allocated, and the owner of a
+// an error, a string, a byte buffer or a parsed address that GLib allocated, and the owner of a
 // callback's user data.
 namespace platform::foundation {
 
@@ -41,6 +41,11 @@ struct GBytesUnref {
     void operator()(GBytes* bytes) const noexcept { g_bytes_unref(bytes); }
 };
 using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
+
+struct GUriUnref {
+    void operator()(GUri* uri) const noexcept { g_uri_unref(uri); }
+};
+using GUriPtr = std::unique_ptr<GUri, GUriUnref>;
 
 // Keeps `owner` alive across one asynchronous GLib call whose callback runs
 // exactly once: pass ToUserData(owner) as its user data, and take it back

@@ -1,5 +1,6 @@
 #include "platform/foundation/Uri.h"
 
+#include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/UriAttachment.h"
 #include "platform/foundation/UriDisplayForm.h"
 
@@ -101,13 +102,10 @@ Uri::Uri(std::string_view text)
     if (impl->raw.find('\0') != std::string::npos)
         throw InvalidArgumentError("'" + impl->raw.substr(0, impl->raw.find('\0')) + "…' holds a NUL character: no address does.");
 
-    GError* error = nullptr;
-    std::unique_ptr<GUri, decltype(&g_uri_unref)> parsed(Parse(impl->raw, &error), g_uri_unref);
-    if (!parsed) {
-        std::string reason = error ? error->message : "unknown reason";
-        g_clear_error(&error);
-        throw InvalidArgumentError("'" + impl->raw + "' is not a valid absolute address: " + reason);
-    }
+    GErrorOut error;
+    GUriPtr parsed(Parse(impl->raw, error.get()));
+    if (!parsed)
+        throw InvalidArgumentError("'" + impl->raw + "' is not a valid absolute address: " + error.Message());
     impl->scheme = g_uri_get_scheme(parsed.get());
     if (char const* host = g_uri_get_host(parsed.get()))
         impl->host = host;
@@ -155,7 +153,7 @@ std::shared_ptr<UriAttachment> AttachmentOf(Uri const& uri)
 std::string Uri::EscapeComponent(std::string_view text)
 {
     std::string input(text);
-    std::unique_ptr<char, decltype(&g_free)> escaped(g_uri_escape_string(input.c_str(), nullptr, FALSE), g_free);
+    GCharPtr escaped(g_uri_escape_string(input.c_str(), nullptr, FALSE));
     return escaped.get();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/UriDisplayForm.h"
 
+#include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/Utf8.h"
 
 #include <glib.h>
@@ -170,8 +171,7 @@ std::string DecodeEscapesForReading(std::string_view text)
 std::optional<std::string> UriDisplayForm(std::string_view absoluteUri)
 {
     std::string parseable = WithStrayPercentsEscaped(absoluteUri);
-    std::unique_ptr<GUri, decltype(&g_uri_unref)> uri(
-        g_uri_parse(parseable.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS), nullptr), g_uri_unref);
+    GUriPtr uri(g_uri_parse(parseable.c_str(), GUriFlags(G_URI_FLAGS_ENCODED | G_URI_FLAGS_NON_DNS), nullptr));
     if (!uri || parseable.size() != std::string(parseable.c_str()).size())
         return std::nullopt;
 

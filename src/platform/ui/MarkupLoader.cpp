@@ -3,6 +3,7 @@
 // understood; anything else is an error naming the line, so a typo in the
 // markup never goes unnoticed.
 
+#include "platform/foundation/GLibHolders.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
@@ -421,20 +422,15 @@ void LoadMarkup(PageBase& page, IComponentConnector* connector, std::string_view
     ParseState state{Loader(page, connector), nullptr};
     GMarkupParseContext* context = g_markup_parse_context_new(&parser, G_MARKUP_TREAT_CDATA_AS_TEXT, &state, nullptr);
     state.loader.SetContext(context);
-    GError* error = nullptr;
-    gboolean parsed = g_markup_parse_context_parse(context, markup.data(), gssize(markup.size()), &error) &&
-                      g_markup_parse_context_end_parse(context, &error);
+    foundation::GErrorOut error;
+    gboolean parsed = g_markup_parse_context_parse(context, markup.data(), gssize(markup.size()), error.get()) &&
+                      g_markup_parse_context_end_parse(context, error.get());
     g_markup_parse_context_free(context);
 
-    if (state.error) {
-        g_clear_error(&error);
+    if (state.error)
         std::rethrow_exception(state.error);
-    }
-    if (!parsed) {
-        std::string reason = error ? error->message : "unknown reason";
-        g_clear_error(&error);
-        throw foundation::PlatformError(int32_t(0x802B000A), "The markup cannot be read: " + reason);
-    }
+    if (!parsed)
+        throw foundation::PlatformError(int32_t(0x802B000A), "The markup cannot be read: " + error.Message());
 }
 
 void Application::LoadComponent(foundation::ObjectImpl& component, foundation::Uri const& resourceLocator,
@@ -445,14 +441,11 @@ void Application::LoadComponent(foundation::ObjectImpl& component, foundation::U
         throw foundation::InvalidArgumentError("Only a page can load markup.");
 
     std::string path = ResourcePath(resourceLocator);
-    GError* error = nullptr;
-    std::unique_ptr<GBytes, decltype(&g_bytes_unref)> bytes(
-        g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, &error), g_bytes_unref);
-    if (!bytes) {
-        std::string reason = error->message;
-        g_error_free(error);
-        throw foundation::PlatformError(int32_t(0x80070002), "Cannot find the markup '" + resourceLocator.RawUri() + "': " + reason);
-    }
+    foundation::GErrorOut error;
+    foundation::GBytesPtr bytes(g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, error.get()));
+    if (!bytes)
+        throw foundation::PlatformError(int32_t(0x80070002),
+                                        "Cannot find the markup '" + resourceLocator.RawUri() + "': " + error.Message());
     gsize size = 0;
     auto const* data = static_cast<char const*>(g_bytes_get_data(bytes.get(), &size));
     LoadMarkup(*page, dynamic_cast<IComponentConnector*>(&component), std::string_view(data, size));

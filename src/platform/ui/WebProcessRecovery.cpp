@@ -1,5 +1,6 @@
 #include "platform/ui/WebProcessRecovery.h"
 
+#include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/UriDisplayForm.h"
 
 #include <webkit/webkit.h>
@@ -21,8 +22,7 @@ struct Recovery {
 
 std::string ErrorPage(std::string const& address)
 {
-    std::unique_ptr<char, decltype(&g_free)> shown(
-        g_markup_escape_text(foundation::UriDisplayForm(address).value_or(address).c_str(), -1), g_free);
+    foundation::GCharPtr shown(g_markup_escape_text(foundation::UriDisplayForm(address).value_or(address).c_str(), -1));
     return "<!doctype html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Не удалось показать страницу</title>"
            "<style>body{font-family:sans-serif;margin:3em;max-width:40em}code{word-break:break-all}</style></head>"
            "<body><h1>Не удалось показать страницу</h1><p>Процесс, который показывал страницу <code>" +

@@ -258,11 +258,10 @@ void WebViewImpl::OnLoadChanged(WebKitLoadEvent event)
     webkit_web_view_evaluate_javascript(
         View(), "document.title", -1, "quorvi-title", nullptr, pendingTitle.get(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
-            GError* error = nullptr;
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+            foundation::GErrorOut error;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, error.get());
             // Cancelled: superseded by a newer load, or the view is gone.
-            bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-            g_clear_error(&error);
+            bool cancelled = g_error_matches(error.error(), G_IO_ERROR, G_IO_ERROR_CANCELLED);
             if (!cancelled)
                 static_cast<WebViewImpl*>(self)->OnTitleRead(value);
             g_clear_object(&value);
@@ -273,9 +272,8 @@ void WebViewImpl::OnLoadChanged(WebKitLoadEvent event)
 void WebViewImpl::OnTitleRead(JSCValue* value)
 {
     if (value) {
-        char* title = jsc_value_to_string(value);
-        documentTitle = title ? title : "";
-        g_free(title);
+        foundation::GCharPtr title(jsc_value_to_string(value));
+        documentTitle = title ? title.get() : "";
     } else {
         // No script could run (an error page, a plain-text document): the
         // engine's own idea of the title is all there is.
