@@ -1,5 +1,9 @@
 #include "platform/foundation/Errors.h"
+#include "platform/foundation/Uri.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/MarkupLoader.h"
+#include "platform/ui/Pivot.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +14,17 @@ namespace {
 
 using namespace platform;
 
+// Keeps what the loader hands over, as a page does in its Connect.
 struct RecordingPage final : ui::PageBase, ui::IComponentConnector {
-    void Connect(int32_t connectionId, foundation::Object const&) override { ++connected[connectionId]; }
+    void Connect(int32_t connectionId, foundation::Object const& target) override
+    {
+        ++connected[connectionId];
+        classOf[connectionId] = target.Impl()->RuntimeClassName();
+        elementOf[connectionId] = target;
+    }
     std::map<int32_t, int> connected;
+    std::map<int32_t, std::string> classOf;
+    std::map<int32_t, foundation::Object> elementOf;
 };
 
 std::string PageMarkup(std::string const& body)
@@ -54,6 +66,8 @@ TEST(MarkupLoader, ErrorsNameTheLineAndTheAttribute)
         {"<TextBlock Grid.Column=\"2147483648\"/>", "line 2): the value of Grid.Column on TextBlock"},
         {"<ProgressBar IsIndeterminate=\"yes\"/>", "line 2): the value of IsIndeterminate on ProgressBar"},
         {"<TextBlock Colour=\"red\"/>", "line 2): the attribute Colour is not supported on TextBlock"},
+        {"<Grid>\n<Button MaxWidth=\"100\"/>", "line 3): the attribute MaxWidth is not supported on Button"},
+        {"<Grid Content=\"x\"/>", "line 2): the attribute Content is not supported on Grid"},
     };
     for (auto const& row : rows) {
         auto page = foundation::make<RecordingPage>();
@@ -64,6 +78,33 @@ TEST(MarkupLoader, ErrorsNameTheLineAndTheAttribute)
             EXPECT_NE(std::string(e.what()).find(row.named), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(PageMarkup, TheLoaderHandsThePageItsNineElementsEachOnceUnderItsConnectionId)
+{
+    auto page = foundation::make<RecordingPage>();
+    ui::Application::LoadComponent(*page, foundation::Uri("ms-appx:///MainPage.xaml"),
+                                   ui::ComponentResourceLocation::Application);
+
+    std::map<int32_t, std::string> const expected{
+        {1, "Windows.UI.Xaml.Controls.Pivot"},       // TabsPivot
+        {2, "Windows.UI.Xaml.Controls.Grid"},        // DownloadPanel
+        {3, "Windows.UI.Xaml.Controls.Button"},      // BtnBack
+        {4, "Windows.UI.Xaml.Controls.TextBox"},     // UrlTextBox
+        {5, "Windows.UI.Xaml.Controls.Button"},      // BtnGo
+        {6, "Windows.UI.Xaml.Controls.Button"},      // BtnNewTab
+        {7, "Windows.UI.Xaml.Controls.Button"},      // BtnSettings
+        {8, "Windows.UI.Xaml.Controls.TextBlock"},   // DownloadFileName
+        {9, "Windows.UI.Xaml.Controls.ProgressBar"}, // DownloadProgressBar
+    };
+    EXPECT_EQ(page->classOf, expected);
+    for (auto const& [id, count] : page->connected)
+        EXPECT_EQ(count, 1) << "element " << id << " was handed over more than once";
+
+    EXPECT_TRUE(page->Content().try_as<ui::Grid>()) << "the page's one element is its layout grid";
+    auto tabs = page->elementOf[1].try_as<ui::Pivot>();
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs.Items().Size(), 0u) << "the tab container holds no items of its own";
 }
 
 } // namespace

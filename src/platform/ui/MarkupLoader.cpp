@@ -39,133 +39,109 @@ constexpr int maxGridLine = 32767;
 struct ElementType {
     std::function<FrameworkElement()> create;
     std::set<std::string> events;
-    // Sets one attribute of this type; false when the type has no such attribute.
-    std::function<bool(FrameworkElement const&, std::string const&, std::string const&)> set;
 };
-
-bool SetButton(FrameworkElement const& element, std::string const& name, std::string const& value)
-{
-    auto button = element.as<Button>();
-    if (name == "Content")
-        button.Content(value);
-    else if (name == "FontFamily")
-        button.FontFamily(ui::FontFamily(value));
-    else if (name == "FontSize")
-        button.FontSize(ParseDouble(value));
-    else if (name == "Padding")
-        button.Padding(ParseThickness(value));
-    else
-        return false;
-    return true;
-}
-
-bool SetTextBox(FrameworkElement const& element, std::string const& name, std::string const& value)
-{
-    auto textBox = element.as<TextBox>();
-    if (name == "PlaceholderText")
-        textBox.PlaceholderText(value);
-    else if (name == "Text")
-        textBox.Text(value);
-    else
-        return false;
-    return true;
-}
-
-bool SetTextBlock(FrameworkElement const& element, std::string const& name, std::string const& value)
-{
-    auto textBlock = element.as<TextBlock>();
-    if (name == "Text")
-        textBlock.Text(value);
-    else if (name == "TextTrimming")
-        textBlock.TextTrimming(ParseEnum<TextTrimming>(value, {{"None", TextTrimming::None}, {"CharacterEllipsis", TextTrimming::CharacterEllipsis}}));
-    else
-        return false;
-    return true;
-}
-
-bool SetStackPanel(FrameworkElement const& element, std::string const& name, std::string const& value)
-{
-    auto panel = element.as<StackPanel>();
-    if (name == "Orientation")
-        panel.Orientation(ParseEnum<Orientation>(value, {{"Horizontal", Orientation::Horizontal}, {"Vertical", Orientation::Vertical}}));
-    else if (name == "Spacing")
-        panel.Spacing(ParseDouble(value));
-    else
-        return false;
-    return true;
-}
-
-bool SetGrid(FrameworkElement const& element, std::string const& name, std::string const& value)
-{
-    auto grid = element.as<Grid>();
-    if (name == "RowSpacing")
-        grid.RowSpacing(ParseDouble(value));
-    else if (name == "ColumnSpacing")
-        grid.ColumnSpacing(ParseDouble(value));
-    else if (name == "Padding")
-        grid.Padding(ParseThickness(value));
-    else
-        return false;
-    return true;
-}
-
-bool SetProgressBar(FrameworkElement const& element, std::string const& name, std::string const& value)
-{
-    if (name != "IsIndeterminate")
-        return false;
-    element.as<ProgressBar>().IsIndeterminate(ParseBool(value));
-    return true;
-}
-
-bool SetNothing(FrameworkElement const&, std::string const&, std::string const&)
-{
-    return false;
-}
 
 std::map<std::string, ElementType> const& ElementTypes()
 {
     static std::map<std::string, ElementType> const types{
-        {"Button", {[] { return Button(); }, {"Click", "KeyDown"}, SetButton}},
-        {"TextBox", {[] { return TextBox(); }, {"KeyDown"}, SetTextBox}},
-        {"TextBlock", {[] { return TextBlock(); }, {}, SetTextBlock}},
-        {"StackPanel", {[] { return StackPanel(); }, {"KeyDown"}, SetStackPanel}},
-        {"Grid", {[] { return Grid(); }, {"KeyDown"}, SetGrid}},
-        {"ProgressBar", {[] { return ProgressBar(); }, {}, SetProgressBar}},
-        {"Pivot", {[] { return Pivot(); }, {"KeyDown"}, SetNothing}},
+        {"Button", {[] { return Button(); }, {"Click", "KeyDown"}}},
+        {"TextBox", {[] { return TextBox(); }, {"KeyDown"}}},
+        {"TextBlock", {[] { return TextBlock(); }, {}}},
+        {"StackPanel", {[] { return StackPanel(); }, {"KeyDown"}}},
+        {"Grid", {[] { return Grid(); }, {"KeyDown"}}},
+        {"ProgressBar", {[] { return ProgressBar(); }, {}}},
+        {"Pivot", {[] { return Pivot(); }, {"KeyDown"}}},
     };
     return types;
 }
 
-// Attributes every element understands.
-bool SetCommon(FrameworkElement const& element, std::string const& name, std::string const& value)
+// Sets one attribute from its markup text; throws MarkupValueError for a
+// value it cannot read.
+using AttributeSetter = std::function<void(FrameworkElement const&, std::string const&)>;
+
+// Every element understands these.
+constexpr char const* AnyElement = "";
+
+// The property of T that `read` gives its value; the value read lives until
+// the property has taken it.
+template <class T, class V, class Read>
+AttributeSetter Setter(void (T::*property)(V) const, Read read)
 {
-    if (name == "Margin")
-        element.Margin(ParseThickness(value));
-    else if (name == "VerticalAlignment")
-        element.VerticalAlignment(ParseEnum<VerticalAlignment>(
-            value, {{"Top", VerticalAlignment::Top}, {"Center", VerticalAlignment::Center}, {"Bottom", VerticalAlignment::Bottom}, {"Stretch", VerticalAlignment::Stretch}}));
-    else if (name == "HorizontalAlignment")
-        element.HorizontalAlignment(ParseEnum<HorizontalAlignment>(
-            value, {{"Left", HorizontalAlignment::Left}, {"Center", HorizontalAlignment::Center}, {"Right", HorizontalAlignment::Right}, {"Stretch", HorizontalAlignment::Stretch}}));
-    else if (name == "Visibility")
-        element.Visibility(ParseEnum<Visibility>(value, {{"Visible", Visibility::Visible}, {"Collapsed", Visibility::Collapsed}}));
-    else if (name == "Width")
-        element.Width(ParseDouble(value));
-    else if (name == "MaxWidth")
-        element.MaxWidth(ParseDouble(value));
-    else if (name == "AutomationProperties.Name")
-        element.AccessibleName(value);
-    else if (name == "ToolTipService.ToolTip")
-        element.ToolTip(value);
-    else if (name == "Grid.Row")
-        Grid::SetRow(element, ParseInt(value, 0, maxGridLine));
-    else if (name == "Grid.Column")
-        Grid::SetColumn(element, ParseInt(value, 0, maxGridLine));
-    else if (name == "Grid.ColumnSpan")
-        Grid::SetColumnSpan(element, ParseInt(value, 1, maxGridLine));
-    else
-        return false;
-    return true;
+    return [property, read](FrameworkElement const& element, std::string const& value) {
+        (element.as<T>().*property)(read(value));
+    };
+}
+
+std::string AsText(std::string const& value)
+{
+    return value;
+}
+
+// (element, attribute) to what the attribute does; an attribute an element
+// has no row for is an error.
+std::map<std::pair<std::string, std::string>, AttributeSetter> const& Attributes()
+{
+    using E = FrameworkElement;
+    auto number = [](std::string const& value) { return ParseDouble(value); };
+    auto thickness = [](std::string const& value) { return ParseThickness(value); };
+    auto gridLine = [](int first) {
+        return [first](std::string const& value) { return ParseInt(value, first, maxGridLine); };
+    };
+    static std::map<std::pair<std::string, std::string>, AttributeSetter> const attributes{
+        {{"Button", "Content"}, Setter<Button, std::string_view>(&Button::Content, AsText)},
+        {{"Button", "FontFamily"}, Setter<Button, ui::FontFamily const&>(&Button::FontFamily, [](std::string const& value) {
+             return ui::FontFamily(value);
+         })},
+        {{"Button", "FontSize"}, Setter<Button, double>(&Button::FontSize, number)},
+        {{"Button", "Padding"}, Setter<Button, Thickness const&>(&Button::Padding, thickness)},
+        {{"TextBox", "PlaceholderText"}, Setter<TextBox, std::string_view>(&TextBox::PlaceholderText, AsText)},
+        {{"TextBox", "Text"}, Setter<TextBox, std::string_view>(&TextBox::Text, AsText)},
+        {{"TextBlock", "Text"}, Setter<TextBlock, std::string_view>(&TextBlock::Text, AsText)},
+        {{"TextBlock", "TextTrimming"}, Setter<TextBlock, TextTrimming>(&TextBlock::TextTrimming, [](std::string const& value) {
+             return ParseEnum<TextTrimming>(value, {{"None", TextTrimming::None}, {"CharacterEllipsis", TextTrimming::CharacterEllipsis}});
+         })},
+        // Only a text block can be kept narrower than its content.
+        {{"TextBlock", "MaxWidth"}, Setter<E, double>(&E::MaxWidth, number)},
+        {{"StackPanel", "Orientation"}, Setter<StackPanel, ui::Orientation>(&StackPanel::Orientation, [](std::string const& value) {
+             return ParseEnum<Orientation>(value, {{"Horizontal", Orientation::Horizontal}, {"Vertical", Orientation::Vertical}});
+         })},
+        {{"StackPanel", "Spacing"}, Setter<StackPanel, double>(&StackPanel::Spacing, number)},
+        {{"Grid", "RowSpacing"}, Setter<Grid, double>(&Grid::RowSpacing, number)},
+        {{"Grid", "ColumnSpacing"}, Setter<Grid, double>(&Grid::ColumnSpacing, number)},
+        {{"Grid", "Padding"}, Setter<Grid, Thickness const&>(&Grid::Padding, thickness)},
+        {{"ProgressBar", "IsIndeterminate"}, Setter<ProgressBar, bool>(&ProgressBar::IsIndeterminate, [](std::string const& value) {
+             return ParseBool(value);
+         })},
+        {{AnyElement, "Margin"}, Setter<E, Thickness const&>(&E::Margin, thickness)},
+        {{AnyElement, "VerticalAlignment"}, Setter<E, ui::VerticalAlignment>(&E::VerticalAlignment, [](std::string const& value) {
+             return ParseEnum<VerticalAlignment>(value, {{"Top", VerticalAlignment::Top}, {"Center", VerticalAlignment::Center},
+                                                         {"Bottom", VerticalAlignment::Bottom}, {"Stretch", VerticalAlignment::Stretch}});
+         })},
+        {{AnyElement, "HorizontalAlignment"}, Setter<E, ui::HorizontalAlignment>(&E::HorizontalAlignment, [](std::string const& value) {
+             return ParseEnum<HorizontalAlignment>(value, {{"Left", HorizontalAlignment::Left}, {"Center", HorizontalAlignment::Center},
+                                                           {"Right", HorizontalAlignment::Right}, {"Stretch", HorizontalAlignment::Stretch}});
+         })},
+        {{AnyElement, "Visibility"}, Setter<E, ui::Visibility>(&E::Visibility, [](std::string const& value) {
+             return ParseEnum<Visibility>(value, {{"Visible", Visibility::Visible}, {"Collapsed", Visibility::Collapsed}});
+         })},
+        {{AnyElement, "Width"}, Setter<E, double>(&E::Width, number)},
+        {{AnyElement, "AutomationProperties.Name"}, Setter<E, std::string_view>(&E::AccessibleName, AsText)},
+        {{AnyElement, "ToolTipService.ToolTip"}, Setter<E, std::string_view>(&E::ToolTip, AsText)},
+        {{AnyElement, "Grid.Row"}, [read = gridLine(0)](E const& element, std::string const& value) { Grid::SetRow(element, read(value)); }},
+        {{AnyElement, "Grid.Column"}, [read = gridLine(0)](E const& element, std::string const& value) { Grid::SetColumn(element, read(value)); }},
+        {{AnyElement, "Grid.ColumnSpan"},
+         [read = gridLine(1)](E const& element, std::string const& value) { Grid::SetColumnSpan(element, read(value)); }},
+    };
+    return attributes;
+}
+
+AttributeSetter const* FindAttribute(std::string const& element, std::string const& attribute)
+{
+    auto const& attributes = Attributes();
+    auto found = attributes.find({element, attribute});
+    if (found == attributes.end())
+        found = attributes.find({AnyElement, attribute});
+    return found == attributes.end() ? nullptr : &found->second;
 }
 
 bool IsNamespaceAttribute(std::string const& name)
@@ -317,10 +293,10 @@ private:
                     Fail("the event " + name + " names no handler");
             } else if (IsNamespaceAttribute(name)) {
             } else {
-                bool known = false;
-                ReadValue(tag, name, [&] { known = type->second.set(element, name, value) || SetCommon(element, name, value); });
-                if (!known)
+                AttributeSetter const* set = FindAttribute(tag, name);
+                if (!set)
                     Fail("the attribute " + name + " is not supported on " + tag);
+                ReadValue(tag, name, [&] { (*set)(element, value); });
             }
         }
         _stack.push_back({tag, element, std::nullopt, false, std::nullopt});
