@@ -2,9 +2,15 @@
 
 #include "platform/foundation/Async.h"
 #include "platform/foundation/Delegate.h"
+#include "platform/foundation/Uri.h"
+#include "platform/popups/MessageDialog.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextBox.h"
+#include "platform/ui/WebView.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,6 +70,32 @@ TEST(AsyncOperation, ASecondWaiterIsRefusedAndTheFirstStillResumes)
     Await(Waiter(completion.Operation(), late));
     EXPECT_EQ(late, "got 7");
     EXPECT_EQ(FailureOf(secondWaiter), "");
+}
+
+TEST(NullHandle, EveryClassRaisesTheSameErrorNamingWhatIsNull)
+{
+    using platform::foundation::Uri;
+    namespace ui = platform::ui;
+    namespace popups = platform::popups;
+    struct {
+        std::function<void()> call;
+        char const* message;
+    } const rows[] = {
+        {[] { ui::Button(nullptr).Content("x"); }, "The button is null."},
+        {[] { ui::TextBox(nullptr).Text(); }, "The text box is null."},
+        {[] { ui::WebView(nullptr).Navigate(Uri("https://127.0.0.1/")); }, "The web view is null."},
+        {[] { ui::Button(nullptr).Margin({}); }, "The element is null."},
+        {[] { Uri(nullptr).Host(); }, "The address is null."},
+        {[] { popups::MessageDialog(nullptr).Commands(); }, "The message dialog is null."},
+    };
+    for (auto const& row : rows) {
+        try {
+            row.call();
+            ADD_FAILURE() << "no error for: " << row.message;
+        } catch (InvalidArgumentError const& error) {
+            EXPECT_STREQ(error.what(), row.message);
+        }
+    }
 }
 
 } // namespace

@@ -65,6 +65,17 @@ protected:
     std::shared_ptr<ObjectImpl> _impl;
 };
 
+// The implementation behind a handle, for the platform's own classes. A
+// method called through a null handle raises the same error for every
+// class: "The <what> is null."
+template <class Impl>
+Impl& ImplOfHandle(Object const& handle, char const* what)
+{
+    if (!handle.Impl())
+        throw InvalidArgumentError(std::string("The ") + what + " is null.");
+    return static_cast<Impl&>(*handle.Impl());
+}
+
 // Holds an object without keeping it alive; get() gives null once it is gone.
 template <class T>
 class weak_ref {

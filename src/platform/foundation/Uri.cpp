@@ -67,7 +67,7 @@ bool IsUsableHost(std::string_view host)
 
 UriImpl& ImplOf(Object const& uri)
 {
-    return static_cast<UriImpl&>(*uri.Impl());
+    return ImplOfHandle<UriImpl>(uri, "address");
 }
 
 // A '%' that starts no escape, as engines keep it in "/100%.zip", escaped

@@ -13,7 +13,7 @@ LauncherOptionsImpl& ImplOf(LauncherOptions const& options)
 {
     if (!options)
         throw foundation::InvalidArgumentError("The launcher options are null.");
-    return static_cast<LauncherOptionsImpl&>(*options.Impl());
+    return foundation::ImplOfHandle<LauncherOptionsImpl>(options, "launcher options object");
 }
 
 } // namespace

@@ -29,9 +29,7 @@ struct MessageDialogImpl final : foundation::ObjectImpl {
 
 MessageDialogImpl& ImplOf(MessageDialog const& dialog)
 {
-    if (!dialog)
-        throw foundation::InvalidArgumentError("The message dialog is null.");
-    return static_cast<MessageDialogImpl&>(*dialog.Impl());
+    return foundation::ImplOfHandle<MessageDialogImpl>(dialog, "message dialog");
 }
 
 // One showing of a dialog. Its window owns it.

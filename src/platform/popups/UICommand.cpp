@@ -12,9 +12,7 @@ struct UICommandImpl final : foundation::ObjectImpl {
 
 UICommandImpl& ImplOf(IUICommand const& command)
 {
-    if (!command)
-        throw foundation::InvalidArgumentError("The command is null.");
-    return static_cast<UICommandImpl&>(*command.Impl());
+    return foundation::ImplOfHandle<UICommandImpl>(command, "command");
 }
 
 } // namespace

@@ -16,9 +16,7 @@ struct UICommandVectorImpl final : foundation::ObjectImpl {
 
 UICommandVectorImpl& ImplOf(UICommandVector const& vector)
 {
-    if (!vector)
-        throw foundation::InvalidArgumentError("The command list is null.");
-    return static_cast<UICommandVectorImpl&>(*vector.Impl());
+    return foundation::ImplOfHandle<UICommandVectorImpl>(vector, "command list");
 }
 
 } // namespace

@@ -14,7 +14,7 @@ detail::DownloadOperationImpl& ImplOf(DownloadOperation const& operation)
 {
     if (!operation)
         throw foundation::InvalidArgumentError("The download operation is null.");
-    return static_cast<detail::DownloadOperationImpl&>(*operation.Impl());
+    return foundation::ImplOfHandle<detail::DownloadOperationImpl>(operation, "download operation");
 }
 
 } // namespace

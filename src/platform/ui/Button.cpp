@@ -55,7 +55,7 @@ struct ButtonImpl final : FrameworkElementImpl {
 
 ButtonImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<ButtonImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<ButtonImpl>(handle, "button");
 }
 
 } // namespace

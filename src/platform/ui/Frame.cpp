@@ -14,7 +14,7 @@ namespace {
 
 FrameImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<FrameImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<FrameImpl>(handle, "frame");
 }
 
 // Creates the page, or gives the reason it could not be created.

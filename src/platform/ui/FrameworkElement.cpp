@@ -131,7 +131,7 @@ bool FrameworkElement::IsInstance(foundation::ObjectImpl const* object)
 
 FrameworkElementImpl& FrameworkElement::Element() const
 {
-    return static_cast<FrameworkElementImpl&>(*_impl);
+    return foundation::ImplOfHandle<FrameworkElementImpl>(*this, "element");
 }
 
 void FrameworkElement::Margin(Thickness const& margin) const

@@ -32,7 +32,7 @@ struct GridImpl final : PanelImpl {
 
 GridImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<GridImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<GridImpl>(handle, "grid");
 }
 
 FrameworkElementImpl& ElementOf(FrameworkElement const& element)

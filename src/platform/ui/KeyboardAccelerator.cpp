@@ -18,7 +18,7 @@ struct KeyboardAcceleratorImpl final : foundation::ObjectImpl {
 
 KeyboardAcceleratorImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<KeyboardAcceleratorImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<KeyboardAcceleratorImpl>(handle, "keyboard accelerator");
 }
 
 } // namespace

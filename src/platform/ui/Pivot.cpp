@@ -63,7 +63,7 @@ namespace {
 
 PivotImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<PivotImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<PivotImpl>(handle, "tab view");
 }
 
 } // namespace

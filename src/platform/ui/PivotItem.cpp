@@ -14,7 +14,7 @@ namespace {
 
 PivotItemImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<PivotItemImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<PivotItemImpl>(handle, "tab");
 }
 
 // Replaces what `box` shows by the element's widget (or by nothing).

@@ -47,7 +47,7 @@ struct ProgressBarImpl final : FrameworkElementImpl {
 
 ProgressBarImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<ProgressBarImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<ProgressBarImpl>(handle, "progress bar");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ struct StackPanelImpl final : PanelImpl {
 
 StackPanelImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<StackPanelImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<StackPanelImpl>(handle, "stack panel");
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct TextBlockImpl final : FrameworkElementImpl {
 
 TextBlockImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<TextBlockImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<TextBlockImpl>(handle, "text block");
 }
 
 } // namespace

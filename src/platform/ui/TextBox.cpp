@@ -25,7 +25,7 @@ struct TextBoxImpl final : FrameworkElementImpl {
 
 TextBoxImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<TextBoxImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<TextBoxImpl>(handle, "text box");
 }
 
 } // namespace

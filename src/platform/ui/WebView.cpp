@@ -57,7 +57,7 @@ struct WebViewImpl final : FrameworkElementImpl {
 
 WebViewImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<WebViewImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<WebViewImpl>(handle, "web view");
 }
 
 foundation::Uri UriOrNull(char const* text)

@@ -51,7 +51,7 @@ std::shared_ptr<WindowImpl>& CurrentImpl()
 
 WindowImpl& ImplOf(foundation::Object const& handle)
 {
-    return static_cast<WindowImpl&>(*handle.Impl());
+    return foundation::ImplOfHandle<WindowImpl>(handle, "window");
 }
 
 } // namespace
