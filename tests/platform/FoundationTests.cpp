@@ -4,6 +4,8 @@
 #include "platform/foundation/Delegate.h"
 #include "platform/foundation/Uri.h"
 #include "platform/popups/MessageDialog.h"
+#include "platform/storage/StorageFile.h"
+#include "platform/transfer/DownloadOperation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextBox.h"
 #include "platform/ui/WebView.h"
@@ -87,6 +89,8 @@ TEST(NullHandle, EveryClassRaisesTheSameErrorNamingWhatIsNull)
         {[] { ui::Button(nullptr).Margin({}); }, "The element is null."},
         {[] { Uri(nullptr).Host(); }, "The address is null."},
         {[] { popups::MessageDialog(nullptr).Commands(); }, "The message dialog is null."},
+        {[] { platform::storage::StorageFile(nullptr).Name(); }, "The file is null."},
+        {[] { platform::transfer::DownloadOperation(nullptr).ResultFile(); }, "The download operation is null."},
     };
     for (auto const& row : rows) {
         try {

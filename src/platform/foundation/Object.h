@@ -25,9 +25,10 @@ public:
     virtual void OnConstructed() {}
 };
 
-// A reference-counted handle with identity. Typed handles derive from it and
-// supply `static bool IsInstance(ObjectImpl const*)` and a constructor from
-// the shared implementation, which is what `as<T>()` needs.
+// A reference-counted handle with identity. Typed handles derive from it
+// through Handle (Handle.h), which supplies what `as<T>()` needs:
+// `static bool IsInstance(ObjectImpl const*)` and a constructor from the
+// shared implementation.
 class Object {
 public:
     Object() = default;
@@ -64,17 +65,6 @@ public:
 protected:
     std::shared_ptr<ObjectImpl> _impl;
 };
-
-// The implementation behind a handle, for the platform's own classes. A
-// method called through a null handle raises the same error for every
-// class: "The <what> is null."
-template <class Impl>
-Impl& ImplOfHandle(Object const& handle, char const* what)
-{
-    if (!handle.Impl())
-        throw InvalidArgumentError(std::string("The ") + what + " is null.");
-    return static_cast<Impl&>(*handle.Impl());
-}
 
 // Holds an object without keeping it alive; get() gives null once it is gone.
 template <class T>

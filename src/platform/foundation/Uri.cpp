@@ -1,6 +1,7 @@
 #include "platform/foundation/Uri.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "platform/foundation/HandleMembers.h"
 #include "platform/foundation/UriAttachment.h"
 #include "platform/foundation/UriDisplayForm.h"
 
@@ -9,9 +10,9 @@
 #include <memory>
 
 namespace platform::foundation {
-namespace {
 
 struct UriImpl final : ObjectImpl {
+    static constexpr char const* HandleName = "address";
     std::string raw;
     std::string scheme;
     std::string host;
@@ -23,6 +24,8 @@ struct UriImpl final : ObjectImpl {
 
     std::string RuntimeClassName() const override { return "Windows.Foundation.Uri"; }
 };
+
+namespace {
 
 bool NeedsHost(std::string_view scheme)
 {
@@ -65,11 +68,6 @@ bool IsUsableHost(std::string_view host)
     }
 }
 
-UriImpl& ImplOf(Object const& uri)
-{
-    return ImplOfHandle<UriImpl>(uri, "address");
-}
-
 // A '%' that starts no escape, as engines keep it in "/100%.zip", escaped
 // as "%25": only for parsing, the address itself stays as it was given.
 std::string WithStrayPercentsEscaped(std::string_view text)
@@ -94,7 +92,7 @@ GUri* Parse(std::string const& text, GError** error)
 
 } // namespace
 
-Uri::Uri(std::string_view text)
+Uri::Uri(std::string_view text) : Handle(nullptr)
 {
     auto impl = std::make_shared<UriImpl>();
     impl->raw = std::string(text);
@@ -119,11 +117,6 @@ Uri::Uri(std::string_view text)
     _impl = std::move(impl);
 }
 
-bool Uri::IsInstance(ObjectImpl const* object)
-{
-    return dynamic_cast<UriImpl const*>(object) != nullptr;
-}
-
 std::string Uri::RawUri() const { return ImplOf(*this).raw; }
 std::string Uri::SchemeName() const { return ImplOf(*this).scheme; }
 std::string Uri::Host() const { return ImplOf(*this).host; }
@@ -140,12 +133,12 @@ namespace detail {
 
 void Attach(Uri const& uri, std::shared_ptr<UriAttachment> attachment)
 {
-    ImplOf(uri).attachment = std::move(attachment);
+    Uri::ImplOf(uri).attachment = std::move(attachment);
 }
 
 std::shared_ptr<UriAttachment> AttachmentOf(Uri const& uri)
 {
-    return uri ? ImplOf(uri).attachment : nullptr;
+    return uri ? Uri::ImplOf(uri).attachment : nullptr;
 }
 
 } // namespace detail
@@ -176,3 +169,5 @@ std::string Uri::UnescapeComponent(std::string_view text)
 }
 
 } // namespace platform::foundation
+
+template class platform::foundation::Handle<platform::foundation::UriImpl>;

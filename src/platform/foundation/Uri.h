@@ -1,19 +1,19 @@
 #pragma once
 
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 
 #include <string>
 #include <string_view>
 
 namespace platform::foundation {
 
+struct UriImpl;
+
 // An absolute URI. Construction refuses text that is not one (InvalidArgumentError).
-class Uri : public Object {
+class Uri : public Handle<UriImpl> {
 public:
-    Uri(std::nullptr_t) {}
+    using Handle::Handle;
     explicit Uri(std::string_view text);
-    explicit Uri(std::shared_ptr<ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(ObjectImpl const* object);
 
     // The text exactly as it was given.
     std::string RawUri() const;
@@ -32,3 +32,5 @@ public:
 };
 
 } // namespace platform::foundation
+
+extern template class platform::foundation::Handle<platform::foundation::UriImpl>;

@@ -1,7 +1,7 @@
 #include "platform/launcher/Launcher.h"
 
-#include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/GLibHolders.h"
+#include "platform/foundation/GObjectPtr.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/Renderer.h"

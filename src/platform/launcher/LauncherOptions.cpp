@@ -1,29 +1,17 @@
 #include "platform/launcher/LauncherOptions.h"
 
+#include "platform/foundation/HandleMembers.h"
+
 namespace platform::launcher {
-namespace {
 
 struct LauncherOptionsImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "launcher options object";
     bool displayApplicationPicker = false;
 
     std::string RuntimeClassName() const override { return "Windows.System.LauncherOptions"; }
 };
 
-LauncherOptionsImpl& ImplOf(LauncherOptions const& options)
-{
-    if (!options)
-        throw foundation::InvalidArgumentError("The launcher options are null.");
-    return foundation::ImplOfHandle<LauncherOptionsImpl>(options, "launcher options object");
-}
-
-} // namespace
-
-LauncherOptions::LauncherOptions() : Object(std::make_shared<LauncherOptionsImpl>()) {}
-
-bool LauncherOptions::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<LauncherOptionsImpl const*>(object) != nullptr;
-}
+LauncherOptions::LauncherOptions() : Handle(std::make_shared<LauncherOptionsImpl>()) {}
 
 bool LauncherOptions::DisplayApplicationPicker() const
 {
@@ -36,3 +24,5 @@ void LauncherOptions::DisplayApplicationPicker(bool value)
 }
 
 } // namespace platform::launcher
+
+template class platform::foundation::Handle<platform::launcher::LauncherOptionsImpl>;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 
 namespace platform::launcher {
 
+struct LauncherOptionsImpl;
+
 // How Launcher opens a file.
-class LauncherOptions : public foundation::Object {
+class LauncherOptions : public foundation::Handle<LauncherOptionsImpl> {
 public:
+    using Handle::Handle;
     LauncherOptions();
-    LauncherOptions(std::nullptr_t) {}
-    explicit LauncherOptions(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     // Let the user choose the application (off by default).
     bool DisplayApplicationPicker() const;
@@ -18,3 +18,5 @@ public:
 };
 
 } // namespace platform::launcher
+
+extern template class platform::foundation::Handle<platform::launcher::LauncherOptionsImpl>;

@@ -1,6 +1,7 @@
 #include "platform/popups/MessageDialog.h"
 
 #include "platform/PackageIdentity.h"
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/CurrentWindow.h"
 
 #include <gtk/gtk.h>
@@ -19,7 +20,10 @@ constexpr char CommandsName[] = "quorvi-message-dialog-commands";
 
 constexpr char DismissLabel[] = "Закрыть";
 
+} // namespace
+
 struct MessageDialogImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "message dialog";
     std::string content;
     std::string title;
     UICommandVector commands;
@@ -27,10 +31,7 @@ struct MessageDialogImpl final : foundation::ObjectImpl {
     std::string RuntimeClassName() const override { return "Windows.UI.Popups.MessageDialog"; }
 };
 
-MessageDialogImpl& ImplOf(MessageDialog const& dialog)
-{
-    return foundation::ImplOfHandle<MessageDialogImpl>(dialog, "message dialog");
-}
+namespace {
 
 // One showing of a dialog. Its window owns it.
 struct Showing {
@@ -173,17 +174,12 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
 
 MessageDialog::MessageDialog(std::string_view content) : MessageDialog(content, std::string_view()) {}
 
-MessageDialog::MessageDialog(std::string_view content, std::string_view title)
+MessageDialog::MessageDialog(std::string_view content, std::string_view title) : Handle(nullptr)
 {
     auto impl = std::make_shared<MessageDialogImpl>();
     impl->content = std::string(content);
     impl->title = std::string(title);
     _impl = std::move(impl);
-}
-
-bool MessageDialog::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<MessageDialogImpl const*>(object) != nullptr;
 }
 
 std::string MessageDialog::Content() const
@@ -229,3 +225,5 @@ foundation::IAsyncOperation<IUICommand> MessageDialog::ShowAsync()
 }
 
 } // namespace platform::popups
+
+template class platform::foundation::Handle<platform::popups::MessageDialogImpl>;

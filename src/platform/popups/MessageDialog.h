@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Async.h"
+#include "platform/foundation/Handle.h"
 #include "platform/popups/UICommand.h"
 #include "platform/popups/UICommandVector.h"
 
@@ -9,15 +10,15 @@
 
 namespace platform::popups {
 
+struct MessageDialogImpl;
+
 // A modal message over the application's window: a title, the content, and
 // one button per command in order (a single "Закрыть" when there are none).
-class MessageDialog : public foundation::Object {
+class MessageDialog : public foundation::Handle<MessageDialogImpl> {
 public:
+    using Handle::Handle;
     explicit MessageDialog(std::string_view content);
     MessageDialog(std::string_view content, std::string_view title);
-    MessageDialog(std::nullptr_t) {}
-    explicit MessageDialog(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     std::string Content() const;
     void Content(std::string_view content);
@@ -33,3 +34,5 @@ public:
 };
 
 } // namespace platform::popups
+
+extern template class platform::foundation::Handle<platform::popups::MessageDialogImpl>;

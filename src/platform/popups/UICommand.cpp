@@ -1,26 +1,16 @@
 #include "platform/popups/UICommand.h"
 
+#include "platform/foundation/HandleMembers.h"
+
 namespace platform::popups {
-namespace {
 
 struct UICommandImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "command";
     std::string label;
     UICommandInvokedHandler invoked;
 
     std::string RuntimeClassName() const override { return "Windows.UI.Popups.UICommand"; }
 };
-
-UICommandImpl& ImplOf(IUICommand const& command)
-{
-    return foundation::ImplOfHandle<UICommandImpl>(command, "command");
-}
-
-} // namespace
-
-bool IUICommand::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<UICommandImpl const*>(object) != nullptr;
-}
 
 std::string IUICommand::Label() const
 {
@@ -52,9 +42,6 @@ UICommand::UICommand(std::string_view label, UICommandInvokedHandler handler) : 
     _impl = std::move(impl);
 }
 
-bool UICommand::IsInstance(foundation::ObjectImpl const* object)
-{
-    return IUICommand::IsInstance(object);
-}
-
 } // namespace platform::popups
+
+template class platform::foundation::Handle<platform::popups::UICommandImpl>;

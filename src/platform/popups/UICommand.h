@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Delegate.h"
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 
 #include <string>
 #include <string_view>
@@ -9,16 +9,15 @@
 namespace platform::popups {
 
 class IUICommand;
+struct UICommandImpl;
 
 // Runs when the user chooses the command; it is given that command.
 using UICommandInvokedHandler = foundation::Delegate<IUICommand const&>;
 
 // A command of a message dialog: one button.
-class IUICommand : public foundation::Object {
+class IUICommand : public foundation::Handle<UICommandImpl> {
 public:
-    IUICommand(std::nullptr_t) {}
-    explicit IUICommand(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     std::string Label() const;
     void Label(std::string_view label);
@@ -28,11 +27,11 @@ public:
 
 class UICommand : public IUICommand {
 public:
-    UICommand(std::nullptr_t) : IUICommand(nullptr) {}
+    using IUICommand::IUICommand;
     explicit UICommand(std::string_view label);
     UICommand(std::string_view label, UICommandInvokedHandler handler);
-    explicit UICommand(std::shared_ptr<foundation::ObjectImpl> impl) : IUICommand(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 };
 
 } // namespace platform::popups
+
+extern template class platform::foundation::Handle<platform::popups::UICommandImpl>;

@@ -1,25 +1,19 @@
 #pragma once
 
+#include "platform/foundation/Vector.h"
 #include "platform/popups/UICommand.h"
 
-#include <cstdint>
+#include <memory>
 
 namespace platform::popups {
 
 // The commands of a message dialog, in the order of their buttons.
-class UICommandVector : public foundation::Object {
+class UICommandVector : public foundation::Vector<IUICommand> {
 public:
-    UICommandVector();
-    UICommandVector(std::nullptr_t) {}
-    explicit UICommandVector(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
-
-    uint32_t Size() const;
-    // Throws for an index past the end.
-    IUICommand GetAt(uint32_t index) const;
-    // Throws InvalidArgumentError for a null command.
-    void Append(IUICommand const& command);
-    void Clear();
+    UICommandVector()
+        : Vector(std::make_shared<foundation::VectorStore<IUICommand>>("A null command cannot be added to a message dialog."))
+    {
+    }
 };
 
 } // namespace platform::popups

@@ -1,5 +1,7 @@
 #include "platform/storage/StorageFileImpl.h"
 
+#include "platform/foundation/HandleMembers.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -7,13 +9,6 @@
 #include <cstring>
 
 namespace platform::storage {
-
-using detail::ImplOf;
-
-bool StorageFile::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<detail::StorageFileImpl const*>(object) != nullptr;
-}
 
 std::string StorageFile::Name() const
 {
@@ -27,19 +22,9 @@ std::string StorageFile::Path() const
 
 namespace detail {
 
-StorageFileImpl const& ImplOf(StorageFile const& file)
-{
-    if (!file)
-        throw foundation::InvalidArgumentError("No file was given (the file handle is null).");
-    auto const* impl = dynamic_cast<StorageFileImpl const*>(file.Impl().get());
-    if (!impl)
-        throw foundation::InvalidCastError("The object given as a file is not a file.");
-    return *impl;
-}
-
 UniqueFd OpenForWriting(StorageFile const& file)
 {
-    auto const& impl = ImplOf(file);
+    auto const& impl = StorageFile::ImplOf(file);
     auto fail = [&](std::string const& reason) -> UniqueFd {
         throw foundation::PlatformError(
             int32_t(0x80004005), "Не удаётся записать файл «" + impl.path + "»: " + reason);
@@ -73,8 +58,10 @@ UniqueFd OpenForWriting(StorageFile const& file)
 
 foundation::GObjectPtr<GFile> ToGFile(StorageFile const& file)
 {
-    return foundation::GObjectPtr<GFile>::Adopt(g_file_new_for_path(ImplOf(file).path.c_str()));
+    return foundation::GObjectPtr<GFile>::Adopt(g_file_new_for_path(StorageFile::ImplOf(file).path.c_str()));
 }
 
 } // namespace detail
 } // namespace platform::storage
+
+template class platform::foundation::Handle<platform::storage::detail::StorageFileImpl>;

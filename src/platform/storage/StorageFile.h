@@ -1,17 +1,19 @@
 #pragma once
 
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 
 #include <string>
 
 namespace platform::storage {
 
+namespace detail {
+struct StorageFileImpl;
+} // namespace detail
+
 // A file that this process created (see DownloadsFolder).
-class StorageFile : public foundation::Object {
+class StorageFile : public foundation::Handle<detail::StorageFileImpl> {
 public:
-    StorageFile(std::nullptr_t) {}
-    explicit StorageFile(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     // The name the file actually got, which may differ from the one asked for.
     std::string Name() const;
@@ -20,3 +22,5 @@ public:
 };
 
 } // namespace platform::storage
+
+extern template class platform::foundation::Handle<platform::storage::detail::StorageFileImpl>;

@@ -15,6 +15,7 @@
 namespace platform::storage::detail {
 
 struct StorageFileImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "file";
     std::string name;
     std::string path;
     // The folder as it was opened for the creation: later opens go through it,
@@ -26,9 +27,6 @@ struct StorageFileImpl final : foundation::ObjectImpl {
 
     std::string RuntimeClassName() const override { return "Windows.Storage.StorageFile"; }
 };
-
-// Throws InvalidArgumentError for a null handle.
-StorageFileImpl const& ImplOf(StorageFile const& file);
 
 // Opens the file for writing, emptied, without creating anything and without
 // following a symbolic link. Throws when the name no longer leads to the file

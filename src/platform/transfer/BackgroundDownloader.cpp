@@ -1,26 +1,20 @@
 #include "platform/transfer/BackgroundDownloader.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/transfer/DownloadOperationImpl.h"
 #include "platform/transfer/TransferMessages.h"
 
 namespace platform::transfer {
-namespace {
 
 struct BackgroundDownloaderImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "background downloader";
     std::string RuntimeClassName() const override
     {
         return "Windows.Networking.BackgroundTransfer.BackgroundDownloader";
     }
 };
 
-} // namespace
-
-BackgroundDownloader::BackgroundDownloader() : Object(std::make_shared<BackgroundDownloaderImpl>()) {}
-
-bool BackgroundDownloader::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<BackgroundDownloaderImpl const*>(object) != nullptr;
-}
+BackgroundDownloader::BackgroundDownloader() : Handle(std::make_shared<BackgroundDownloaderImpl>()) {}
 
 DownloadOperation BackgroundDownloader::CreateDownload(foundation::Uri const& uri, storage::StorageFile const& file)
 {
@@ -39,3 +33,5 @@ DownloadOperation BackgroundDownloader::CreateDownload(foundation::Uri const& ur
 }
 
 } // namespace platform::transfer
+
+template class platform::foundation::Handle<platform::transfer::BackgroundDownloaderImpl>;

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 #include "platform/foundation/Uri.h"
 #include "platform/storage/StorageFile.h"
 #include "platform/transfer/DownloadOperation.h"
 
 namespace platform::transfer {
 
+struct BackgroundDownloaderImpl;
+
 // Makes downloads into created files, in the web views' own browsing session
 // (its cookies, its connections).
-class BackgroundDownloader : public foundation::Object {
+class BackgroundDownloader : public foundation::Handle<BackgroundDownloaderImpl> {
 public:
+    using Handle::Handle;
     BackgroundDownloader();
-    BackgroundDownloader(std::nullptr_t) {}
-    explicit BackgroundDownloader(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     // An address a web view reported takes over the download the view has in
     // flight for it (so the server is not asked again); any other must be http
@@ -24,3 +24,5 @@ public:
 };
 
 } // namespace platform::transfer
+
+extern template class platform::foundation::Handle<platform::transfer::BackgroundDownloaderImpl>;

@@ -1,5 +1,6 @@
 #include "platform/transfer/DownloadOperation.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/transfer/DownloadOperationImpl.h"
 #include "platform/transfer/TransferMessages.h"
@@ -10,19 +11,7 @@ namespace {
 constexpr int32_t E_FAIL = int32_t(0x80004005);
 constexpr int32_t E_ILLEGAL_METHOD_CALL = int32_t(0x8000000E);
 
-detail::DownloadOperationImpl& ImplOf(DownloadOperation const& operation)
-{
-    if (!operation)
-        throw foundation::InvalidArgumentError("The download operation is null.");
-    return foundation::ImplOfHandle<detail::DownloadOperationImpl>(operation, "download operation");
-}
-
 } // namespace
-
-bool DownloadOperation::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<detail::DownloadOperationImpl const*>(object) != nullptr;
-}
 
 foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
 {
@@ -67,3 +56,5 @@ storage::StorageFile DownloadOperation::ResultFile() const
 }
 
 } // namespace platform::transfer
+
+template class platform::foundation::Handle<platform::transfer::detail::DownloadOperationImpl>;

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "platform/foundation/Async.h"
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 #include "platform/foundation/Uri.h"
 #include "platform/storage/StorageFile.h"
 
 namespace platform::transfer {
 
+namespace detail {
+struct DownloadOperationImpl;
+} // namespace detail
+
 // One transfer of an address into a file, made by BackgroundDownloader.
-class DownloadOperation : public foundation::Object {
+class DownloadOperation : public foundation::Handle<detail::DownloadOperationImpl> {
 public:
-    DownloadOperation(std::nullptr_t) {}
-    explicit DownloadOperation(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     // Fetches the content (following redirects, verifying certificates) and
     // writes it into the file; completes with this operation once all of it
@@ -28,3 +30,5 @@ public:
 };
 
 } // namespace platform::transfer
+
+extern template class platform::foundation::Handle<platform::transfer::detail::DownloadOperationImpl>;

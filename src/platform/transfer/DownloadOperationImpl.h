@@ -6,6 +6,7 @@
 namespace platform::transfer::detail {
 
 struct DownloadOperationImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "download operation";
     foundation::Uri uri{nullptr};
     storage::StorageFile file{nullptr};
     // The download already in flight that this operation took over; null

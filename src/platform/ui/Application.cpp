@@ -2,6 +2,7 @@
 
 #include "platform/PackageIdentity.h"
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/Renderer.h"
@@ -62,11 +63,6 @@ foundation::event_token ApplicationBase::Suspending(SuspendingEventHandler const
 void ApplicationBase::RaiseSuspending()
 {
     _suspending.Raise(foundation::Object(shared_from_this()), SuspendingEventArgs{});
-}
-
-bool Application::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<ApplicationBase const*>(object) != nullptr;
 }
 
 Application Application::Current()
@@ -134,3 +130,5 @@ void Application::Start(ApplicationInitializationCallback const& callback)
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::ApplicationBase>;

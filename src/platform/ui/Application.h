@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Delegate.h"
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 #include "platform/foundation/Uri.h"
 #include "platform/ui/Types.h"
 
@@ -41,6 +41,7 @@ private:
 };
 
 namespace detail {
+
 struct SuspendingOperationAccess;
 }
 
@@ -71,6 +72,7 @@ using ApplicationInitializationCallback = std::function<void(ApplicationInitiali
 class ApplicationBase : public foundation::ObjectImpl {
 public:
     ~ApplicationBase() override;
+    static constexpr char const* HandleName = "application";
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Application"; }
     void OnConstructed() override;
 
@@ -85,11 +87,9 @@ private:
     foundation::Event<foundation::Object const&, SuspendingEventArgs const&> _suspending;
 };
 
-class Application : public foundation::Object {
+class Application : public foundation::Handle<ApplicationBase> {
 public:
-    Application(std::nullptr_t) {}
-    explicit Application(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     // Runs the application loop: `callback` constructs the application
     // object; every launch of the program (also a second start while this
@@ -104,3 +104,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::ApplicationBase>;

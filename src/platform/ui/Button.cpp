@@ -1,12 +1,12 @@
 #include "platform/ui/Button.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/IconFontGlyphs.h"
 
 #include <gtk/gtk.h>
 
 namespace platform::ui {
-namespace {
 
 struct ButtonImpl final : FrameworkElementImpl {
     ButtonImpl() : FrameworkElementImpl(gtk_button_new())
@@ -17,6 +17,7 @@ struct ButtonImpl final : FrameworkElementImpl {
                          }),
                          this);
     }
+    static constexpr char const* HandleName = "button";
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Button"; }
 
     // Pressed as by the keyboard: it shows pressed, then clicks.
@@ -53,19 +54,7 @@ struct ButtonImpl final : FrameworkElementImpl {
     foundation::Event<foundation::Object const&, RoutedEventArgs const&> click;
 };
 
-ButtonImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<ButtonImpl>(handle, "button");
-}
-
-} // namespace
-
-Button::Button() : FrameworkElement(std::make_shared<ButtonImpl>()) {}
-
-bool Button::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<ButtonImpl const*>(object) != nullptr;
-}
+Button::Button() : Handle(std::make_shared<ButtonImpl>()) {}
 
 std::string Button::Content() const
 {
@@ -120,3 +109,5 @@ foundation::event_token Button::Click(RoutedEventHandler const& handler) const
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::ButtonImpl, platform::ui::FrameworkElement>;

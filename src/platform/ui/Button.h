@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/Media.h"
 
 namespace platform::ui {
 
-class Button : public FrameworkElement {
+struct ButtonImpl;
+
+class Button : public foundation::Handle<ButtonImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     Button();
-    Button(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit Button(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     // Text, or a glyph of the icon font once FontFamily names it.
     std::string Content() const;
@@ -25,3 +26,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::ButtonImpl, platform::ui::FrameworkElement>;

@@ -1,7 +1,8 @@
 #include "platform/ui/Frame.h"
-#include "platform/ui/FrameImpl.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/FrameImpl.h"
 #include "platform/ui/Page.h"
 
 #include <gtk/gtk.h>
@@ -11,11 +12,6 @@
 
 namespace platform::ui {
 namespace {
-
-FrameImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<FrameImpl>(handle, "frame");
-}
 
 // Creates the page, or gives the reason it could not be created.
 foundation::Object CreatePage(TypeName const& type, std::string& reason)
@@ -43,12 +39,7 @@ foundation::Object CreatePage(TypeName const& type, std::string& reason)
 
 } // namespace
 
-Frame::Frame() : FrameworkElement(std::make_shared<FrameImpl>()) {}
-
-bool Frame::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<FrameImpl const*>(object) != nullptr;
-}
+Frame::Frame() : Handle(std::make_shared<FrameImpl>()) {}
 
 foundation::Object Frame::Content() const
 {
@@ -83,3 +74,5 @@ foundation::event_token Frame::NavigationFailed(NavigationFailedEventHandler con
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::FrameImpl, platform::ui::FrameworkElement>;

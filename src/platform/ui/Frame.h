@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/Markup.h"
 
@@ -25,15 +26,15 @@ private:
 
 using NavigationFailedEventHandler = foundation::Delegate<foundation::Object const&, NavigationFailedEventArgs const&>;
 
+struct FrameImpl;
+
 // Shows one page. Navigate creates it through the application's markup type
 // information. An error that escapes a NavigationFailed handler ends the
 // process: without its page the application cannot go on.
-class Frame : public FrameworkElement {
+class Frame : public foundation::Handle<FrameImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     Frame();
-    Frame(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit Frame(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     foundation::Object Content() const;
     bool Navigate(TypeName const& sourcePageType, std::string_view parameter) const;
@@ -42,3 +43,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::FrameImpl, platform::ui::FrameworkElement>;

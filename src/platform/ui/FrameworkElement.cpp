@@ -1,5 +1,6 @@
 #include "platform/ui/FrameworkElement.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/KeyMapping.h"
 
@@ -91,9 +92,12 @@ void FrameworkElementImpl::SetToolTip(std::string text)
     gtk_widget_set_tooltip_text(_widget, shown.empty() ? nullptr : shown.c_str());
 }
 
-void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& accelerator, unsigned int keyval,
-                                                  unsigned int modifiers, std::string text)
+void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& accelerator)
 {
+    unsigned keyval = KeyvalFromVirtualKey(accelerator.Key());
+    if (!keyval)
+        throw foundation::InvalidArgumentError("The keyboard accelerator has no key.");
+    auto modifiers = GdkModifierTypeFrom(accelerator.Modifiers());
     if (!_shortcuts) {
         _shortcuts = gtk_shortcut_controller_new();
         gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(_shortcuts), GTK_SHORTCUT_SCOPE_GLOBAL);
@@ -114,8 +118,7 @@ void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& acc
                                                         });
     gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(_shortcuts),
                                          gtk_shortcut_new(gtk_keyval_trigger_new(keyval, GdkModifierType(modifiers)), action));
-    keyboardAccelerators.push_back(accelerator);
-    _acceleratorTexts.push_back(std::move(text));
+    _acceleratorTexts.push_back(KeyboardAcceleratorText(accelerator.Modifiers(), accelerator.Key()));
     SetToolTip(_toolTip);
 }
 
@@ -124,19 +127,9 @@ void FrameworkElementImpl::InvokeAccelerator()
     gtk_widget_grab_focus(_widget);
 }
 
-bool FrameworkElement::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<FrameworkElementImpl const*>(object) != nullptr;
-}
-
-FrameworkElementImpl& FrameworkElement::Element() const
-{
-    return foundation::ImplOfHandle<FrameworkElementImpl>(*this, "element");
-}
-
 void FrameworkElement::Margin(Thickness const& margin) const
 {
-    GtkWidget* widget = Element().Widget();
+    GtkWidget* widget = ImplOf(*this).Widget();
     gtk_widget_set_margin_start(widget, int(margin.Left));
     gtk_widget_set_margin_top(widget, int(margin.Top));
     gtk_widget_set_margin_end(widget, int(margin.Right));
@@ -146,60 +139,60 @@ void FrameworkElement::Margin(Thickness const& margin) const
 void FrameworkElement::VerticalAlignment(ui::VerticalAlignment alignment) const
 {
     static constexpr GtkAlign align[] = {GTK_ALIGN_START, GTK_ALIGN_CENTER, GTK_ALIGN_END, GTK_ALIGN_FILL};
-    gtk_widget_set_valign(Element().Widget(), align[int(alignment)]);
+    gtk_widget_set_valign(ImplOf(*this).Widget(), align[int(alignment)]);
 }
 
 void FrameworkElement::HorizontalAlignment(ui::HorizontalAlignment alignment) const
 {
     static constexpr GtkAlign align[] = {GTK_ALIGN_START, GTK_ALIGN_CENTER, GTK_ALIGN_END, GTK_ALIGN_FILL};
-    gtk_widget_set_halign(Element().Widget(), align[int(alignment)]);
+    gtk_widget_set_halign(ImplOf(*this).Widget(), align[int(alignment)]);
 }
 
 void FrameworkElement::MaxWidth(double width) const
 {
-    Element().SetMaxWidth(width);
+    ImplOf(*this).SetMaxWidth(width);
 }
 
 void FrameworkElement::Width(double width) const
 {
-    gtk_widget_set_size_request(Element().Widget(), int(width), -1);
+    gtk_widget_set_size_request(ImplOf(*this).Widget(), int(width), -1);
 }
 
 ui::Visibility FrameworkElement::Visibility() const
 {
-    return gtk_widget_get_visible(Element().Widget()) ? ui::Visibility::Visible : ui::Visibility::Collapsed;
+    return gtk_widget_get_visible(ImplOf(*this).Widget()) ? ui::Visibility::Visible : ui::Visibility::Collapsed;
 }
 
 void FrameworkElement::Visibility(ui::Visibility visibility) const
 {
-    gtk_widget_set_visible(Element().Widget(), visibility == ui::Visibility::Visible);
+    gtk_widget_set_visible(ImplOf(*this).Widget(), visibility == ui::Visibility::Visible);
 }
 
 void FrameworkElement::AccessibleName(std::string_view name) const
 {
-    Element().accessibleName = std::string(name);
-    gtk_accessible_update_property(GTK_ACCESSIBLE(Element().Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   Element().accessibleName.c_str(), -1);
+    ImplOf(*this).accessibleName = std::string(name);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(ImplOf(*this).Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   ImplOf(*this).accessibleName.c_str(), -1);
 }
 
 std::string FrameworkElement::AccessibleName() const
 {
-    return Element().accessibleName;
+    return ImplOf(*this).accessibleName;
 }
 
 void FrameworkElement::ToolTip(std::string_view text) const
 {
-    Element().SetToolTip(std::string(text));
+    ImplOf(*this).SetToolTip(std::string(text));
 }
 
 KeyboardAcceleratorCollection FrameworkElement::KeyboardAccelerators() const
 {
-    return KeyboardAcceleratorCollection(std::static_pointer_cast<FrameworkElementImpl>(_impl));
+    return KeyboardAcceleratorCollection(_impl, ImplOf(*this).keyboardAccelerators);
 }
 
 bool FrameworkElement::Focus(FocusState) const
 {
-    GtkWidget* widget = Element().Widget();
+    GtkWidget* widget = ImplOf(*this).Widget();
     if (gtk_widget_get_root(widget))
         return gtk_widget_grab_focus(widget);
     // Not in a window yet (a page asking while it is being built): the
@@ -218,7 +211,9 @@ bool FrameworkElement::Focus(FocusState) const
 
 foundation::event_token FrameworkElement::KeyDown(KeyEventHandler const& handler) const
 {
-    return Element().AddKeyDown(handler);
+    return ImplOf(*this).AddKeyDown(handler);
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::FrameworkElementImpl>;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Delegate.h"
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
@@ -30,11 +30,9 @@ using RoutedEventHandler = foundation::Delegate<foundation::Object const&, Route
 using KeyEventHandler = foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&>;
 
 // Base of every element handle: layout, visibility, focus and keys.
-class FrameworkElement : public foundation::Object {
+class FrameworkElement : public foundation::Handle<FrameworkElementImpl> {
 public:
-    FrameworkElement(std::nullptr_t) {}
-    explicit FrameworkElement(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     void Margin(Thickness const& margin) const;
     void VerticalAlignment(ui::VerticalAlignment alignment) const;
@@ -54,9 +52,8 @@ public:
     bool Focus(FocusState state) const;
 
     foundation::event_token KeyDown(KeyEventHandler const& handler) const;
-
-protected:
-    FrameworkElementImpl& Element() const;
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::FrameworkElementImpl>;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Delegate.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Vector.h"
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
@@ -24,6 +25,7 @@ public:
     // Takes the new (floating) widget as its own.
     explicit FrameworkElementImpl(GtkWidget* widget);
     ~FrameworkElementImpl() override;
+    static constexpr char const* HandleName = "element";
 
     GtkWidget* Widget() const noexcept { return _widget; }
 
@@ -43,13 +45,14 @@ public:
 
     // Works from anywhere in the window, ahead of the focused widget, so a
     // web page cannot swallow the browser's own keys.
-    void AddKeyboardAccelerator(KeyboardAccelerator const& accelerator, unsigned int keyval, unsigned int modifiers,
-                                std::string text);
+    void AddKeyboardAccelerator(KeyboardAccelerator const& accelerator);
     // What pressing an accelerator of this element does: take the focus.
     virtual void InvokeAccelerator();
 
     std::string accessibleName;
-    std::vector<KeyboardAccelerator> keyboardAccelerators;
+    foundation::VectorStore<KeyboardAccelerator> keyboardAccelerators{
+        "The keyboard accelerator is null.",
+        [this](KeyboardAccelerator const& accelerator) { AddKeyboardAccelerator(accelerator); }};
 
     // Attached layout values read by a Grid parent.
     int gridRow = 0;

@@ -1,13 +1,14 @@
 #include "platform/ui/Grid.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/PanelImpl.h"
 
 #include <gtk/gtk.h>
 
 namespace platform::ui {
-namespace {
 
 struct GridImpl final : PanelImpl {
+    static constexpr char const* HandleName = "grid";
     GridImpl() : PanelImpl(gtk_grid_new()) {}
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Grid"; }
 
@@ -30,10 +31,7 @@ struct GridImpl final : PanelImpl {
     std::vector<GridLength> columns;
 };
 
-GridImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<GridImpl>(handle, "grid");
-}
+namespace {
 
 FrameworkElementImpl& ElementOf(FrameworkElement const& element)
 {
@@ -42,12 +40,7 @@ FrameworkElementImpl& ElementOf(FrameworkElement const& element)
 
 } // namespace
 
-Grid::Grid() : FrameworkElement(std::make_shared<GridImpl>()) {}
-
-bool Grid::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<GridImpl const*>(object) != nullptr;
-}
+Grid::Grid() : Handle(std::make_shared<GridImpl>()) {}
 
 void Grid::AddRowDefinition(GridLength height) const
 {
@@ -76,7 +69,7 @@ void Grid::Padding(Thickness const& padding) const
 
 UIElementCollection Grid::Children() const
 {
-    return UIElementCollection(std::static_pointer_cast<PanelImpl>(_impl));
+    return UIElementCollection(_impl, ImplOf(*this).children);
 }
 
 void Grid::SetRow(FrameworkElement const& element, int row)
@@ -95,3 +88,5 @@ void Grid::SetColumnSpan(FrameworkElement const& element, int span)
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::GridImpl, platform::ui::FrameworkElement>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/UIElementCollection.h"
 
@@ -8,12 +9,12 @@ namespace platform::ui {
 // Rows and columns are "Auto" (their content's size) or "*" (the rest).
 enum class GridLength { Auto, Star };
 
-class Grid : public FrameworkElement {
+struct GridImpl;
+
+class Grid : public foundation::Handle<GridImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     Grid();
-    Grid(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit Grid(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     void AddRowDefinition(GridLength height) const;
     void AddColumnDefinition(GridLength width) const;
@@ -29,3 +30,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::GridImpl, platform::ui::FrameworkElement>;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/foundation/Object.h"
+#include "platform/foundation/Handle.h"
+#include "platform/foundation/Vector.h"
 #include "platform/ui/Types.h"
 
 #include <cstdint>
@@ -9,18 +10,16 @@
 
 namespace platform::ui {
 
-class FrameworkElementImpl;
+struct KeyboardAcceleratorImpl;
 
 // A key combination that, pressed anywhere in the window, invokes the element
 // it belongs to: a button is pressed (its Click handlers run, as for a click),
 // a text box takes the focus with its text selected, anything else takes the
 // focus.
-class KeyboardAccelerator : public foundation::Object {
+class KeyboardAccelerator : public foundation::Handle<KeyboardAcceleratorImpl> {
 public:
+    using Handle::Handle;
     KeyboardAccelerator();
-    KeyboardAccelerator(std::nullptr_t) {}
-    explicit KeyboardAccelerator(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     VirtualKey Key() const;
     void Key(VirtualKey key) const;
@@ -30,19 +29,11 @@ public:
 
 // An element's accelerators. Appending one makes it work and names it in the
 // element's tooltip, as in "Новая вкладка (Ctrl+T)".
-class KeyboardAcceleratorCollection {
-public:
-    explicit KeyboardAcceleratorCollection(std::shared_ptr<FrameworkElementImpl> element) : _element(std::move(element)) {}
-
-    void Append(KeyboardAccelerator const& accelerator) const;
-    uint32_t Size() const;
-    KeyboardAccelerator GetAt(uint32_t index) const;
-
-private:
-    std::shared_ptr<FrameworkElementImpl> _element;
-};
+using KeyboardAcceleratorCollection = foundation::Vector<KeyboardAccelerator>;
 
 // How the combination is written for people: "Ctrl+T", "Alt+←", "F6".
 std::string KeyboardAcceleratorText(VirtualKeyModifiers modifiers, VirtualKey key);
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::KeyboardAcceleratorImpl>;

@@ -1,5 +1,7 @@
 #include "platform/ui/Page.h"
 
+#include "platform/foundation/HandleMembers.h"
+
 #include <gtk/gtk.h>
 
 namespace platform::ui {
@@ -23,14 +25,11 @@ void PageBase::Content(FrameworkElement const& content)
     _content = content;
 }
 
-bool Page::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<PageBase const*>(object) != nullptr;
-}
-
 foundation::Object Page::Content() const
 {
     return static_cast<PageBase&>(*_impl).Content();
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::PageBase, platform::ui::FrameworkElement>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/FrameworkElementImpl.h"
 
@@ -9,6 +10,7 @@ namespace platform::ui {
 class PageBase : public FrameworkElementImpl {
 public:
     PageBase();
+    static constexpr char const* HandleName = "page";
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Page"; }
 
     foundation::Object Content() const { return _content; }
@@ -18,13 +20,13 @@ private:
     foundation::Object _content;
 };
 
-class Page : public FrameworkElement {
+class Page : public foundation::Handle<PageBase, FrameworkElement> {
 public:
-    Page(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit Page(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     foundation::Object Content() const;
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::PageBase, platform::ui::FrameworkElement>;

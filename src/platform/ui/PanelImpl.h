@@ -1,9 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Vector.h"
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/FrameworkElementImpl.h"
-
-#include <vector>
 
 namespace platform::ui {
 
@@ -12,13 +11,9 @@ class PanelImpl : public FrameworkElementImpl {
 public:
     using FrameworkElementImpl::FrameworkElementImpl;
 
-    void AppendChild(FrameworkElement const& child)
-    {
-        children.push_back(child);
-        Attach(static_cast<FrameworkElementImpl&>(*child.Impl()));
-    }
-
-    std::vector<FrameworkElement> children;
+    foundation::VectorStore<FrameworkElement> children{
+        "A null element cannot be added to a panel.",
+        [this](FrameworkElement const& child) { Attach(static_cast<FrameworkElementImpl&>(*child.Impl())); }};
 
 protected:
     virtual void Attach(FrameworkElementImpl& child) = 0;

@@ -1,11 +1,13 @@
 #include "platform/ui/Pivot.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/PivotItemImpl.h"
 
 namespace platform::ui {
 
 class PivotImpl final : public FrameworkElementImpl {
 public:
+    static constexpr char const* HandleName = "tab view";
     PivotImpl() : FrameworkElementImpl(gtk_notebook_new())
     {
         gtk_notebook_set_scrollable(Notebook(), TRUE);
@@ -37,9 +39,9 @@ public:
     bool MoveFocusThroughHeader(bool backward)
     {
         int index = gtk_notebook_get_current_page(Notebook());
-        if (index < 0 || std::size_t(index) >= items.size())
+        if (index < 0 || std::size_t(index) >= items.Items().size())
             return false;
-        auto& item = static_cast<PivotItemImpl&>(*items[std::size_t(index)].Impl());
+        auto& item = static_cast<PivotItemImpl&>(*items.Items()[std::size_t(index)].Impl());
         GtkWidget* header = item.tabLabel.get();
         GtkWidget* focus = gtk_root_get_focus(gtk_widget_get_root(Widget()));
         bool inHeader = focus && (focus == header || gtk_widget_is_ancestor(focus, header));
@@ -56,83 +58,32 @@ public:
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
     GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
 
-    std::vector<foundation::Object> items;
+    foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
+                                                      [this](foundation::Object const& item) { AddPage(item); },
+                                                      [this](uint32_t index) { gtk_notebook_remove_page(Notebook(), int(index)); }};
+
+private:
+    void AddPage(foundation::Object const& item)
+    {
+        auto* pivotItem = dynamic_cast<PivotItemImpl*>(item.Impl().get());
+        if (!pivotItem)
+            throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
+        gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
+        pivotItem->AnnounceHeader();
+    }
 };
 
-namespace {
-
-PivotImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<PivotImpl>(handle, "tab view");
-}
-
-} // namespace
-
-void ItemCollection::Append(foundation::Object const& item) const
-{
-    auto* pivotItem = dynamic_cast<PivotItemImpl*>(item.Impl().get());
-    if (!pivotItem)
-        throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
-    gtk_notebook_append_page(_pivot->Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
-    _pivot->items.push_back(item);
-    pivotItem->AnnounceHeader();
-}
-
-uint32_t ItemCollection::Size() const
-{
-    return uint32_t(_pivot->items.size());
-}
-
-foundation::Object ItemCollection::GetAt(uint32_t index) const
-{
-    if (index >= _pivot->items.size())
-        throw foundation::OutOfRangeError(index, _pivot->items.size());
-    return _pivot->items[index];
-}
-
-bool ItemCollection::IndexOf(foundation::Object const& item, uint32_t& index) const
-{
-    auto found = std::find(_pivot->items.begin(), _pivot->items.end(), item);
-    if (found == _pivot->items.end())
-        return false;
-    index = uint32_t(found - _pivot->items.begin());
-    return true;
-}
-
-void ItemCollection::RemoveAt(uint32_t index) const
-{
-    if (index >= _pivot->items.size())
-        throw foundation::OutOfRangeError(index, _pivot->items.size());
-    gtk_notebook_remove_page(_pivot->Notebook(), int(index));
-    _pivot->items.erase(_pivot->items.begin() + index);
-}
-
-std::vector<foundation::Object>::const_iterator ItemCollection::begin() const
-{
-    return _pivot->items.cbegin();
-}
-
-std::vector<foundation::Object>::const_iterator ItemCollection::end() const
-{
-    return _pivot->items.cend();
-}
-
-Pivot::Pivot() : FrameworkElement(std::make_shared<PivotImpl>()) {}
-
-bool Pivot::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<PivotImpl const*>(object) != nullptr;
-}
+Pivot::Pivot() : Handle(std::make_shared<PivotImpl>()) {}
 
 ItemCollection Pivot::Items() const
 {
-    return ItemCollection(std::static_pointer_cast<PivotImpl>(_impl));
+    return ItemCollection(_impl, ImplOf(*this).items);
 }
 
 foundation::Object Pivot::SelectedItem() const
 {
     int index = gtk_notebook_get_current_page(ImplOf(*this).Notebook());
-    auto const& items = ImplOf(*this).items;
+    auto const& items = ImplOf(*this).items.Items();
     return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)] : nullptr;
 }
 
@@ -143,9 +94,12 @@ int32_t Pivot::SelectedIndex() const
 
 void Pivot::SelectedIndex(int32_t index) const
 {
-    if (index < 0 || std::size_t(index) >= ImplOf(*this).items.size())
-        throw foundation::OutOfRangeError(index, ImplOf(*this).items.size());
+    auto const& items = ImplOf(*this).items.Items();
+    if (index < 0 || std::size_t(index) >= items.size())
+        throw foundation::OutOfRangeError(index, items.size());
     gtk_notebook_set_current_page(ImplOf(*this).Notebook(), index);
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::PivotImpl, platform::ui::FrameworkElement>;

@@ -1,5 +1,6 @@
 #include "platform/ui/PivotItem.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/PivotItemImpl.h"
 
 #include "platform/ui/Button.h"
@@ -11,11 +12,6 @@
 
 namespace platform::ui {
 namespace {
-
-PivotItemImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<PivotItemImpl>(handle, "tab");
-}
 
 // Replaces what `box` shows by the element's widget (or by nothing).
 void ShowIn(GtkWidget* box, foundation::Object const& element, bool fill)
@@ -42,7 +38,7 @@ void ForEachElement(foundation::Object const& element, std::function<void(Framew
         return;
     visit(framework);
     if (auto* panel = dynamic_cast<PanelImpl*>(element.Impl().get()))
-        for (auto const& child : panel->children)
+        for (auto const& child : panel->children.Items())
             ForEachElement(child, visit);
 }
 
@@ -111,12 +107,7 @@ void PivotItemImpl::WatchHeaderText()
     });
 }
 
-PivotItem::PivotItem() : FrameworkElement(std::make_shared<PivotItemImpl>()) {}
-
-bool PivotItem::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<PivotItemImpl const*>(object) != nullptr;
-}
+PivotItem::PivotItem() : Handle(std::make_shared<PivotItemImpl>()) {}
 
 foundation::Object PivotItem::Header() const
 {
@@ -145,3 +136,5 @@ void PivotItem::Content(foundation::Object const& content) const
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::PivotItemImpl, platform::ui::FrameworkElement>;

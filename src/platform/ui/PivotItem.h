@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 
 namespace platform::ui {
 
+struct PivotItemImpl;
+
 // One page of a Pivot: its Header shows in the tab strip, its Content below.
-class PivotItem : public FrameworkElement {
+class PivotItem : public foundation::Handle<PivotItemImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     PivotItem();
-    PivotItem(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit PivotItem(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     foundation::Object Header() const;
     void Header(foundation::Object const& header) const;
@@ -19,3 +20,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::PivotItemImpl, platform::ui::FrameworkElement>;

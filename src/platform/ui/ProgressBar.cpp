@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressBar.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrameworkElementImpl.h"
 
 #include <gtk/gtk.h>
@@ -9,7 +10,10 @@ namespace {
 
 constexpr gint64 pulseIntervalMicroseconds = 100'000;
 
+} // namespace
+
 struct ProgressBarImpl final : FrameworkElementImpl {
+    static constexpr char const* HandleName = "progress bar";
     ProgressBarImpl() : FrameworkElementImpl(gtk_progress_bar_new()) {}
     ~ProgressBarImpl() override { StopPulsing(); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.ProgressBar"; }
@@ -45,19 +49,7 @@ struct ProgressBarImpl final : FrameworkElementImpl {
     gint64 lastPulse = 0;
 };
 
-ProgressBarImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<ProgressBarImpl>(handle, "progress bar");
-}
-
-} // namespace
-
-ProgressBar::ProgressBar() : FrameworkElement(std::make_shared<ProgressBarImpl>()) {}
-
-bool ProgressBar::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<ProgressBarImpl const*>(object) != nullptr;
-}
+ProgressBar::ProgressBar() : Handle(std::make_shared<ProgressBarImpl>()) {}
 
 bool ProgressBar::IsIndeterminate() const
 {
@@ -73,3 +65,5 @@ void ProgressBar::IsIndeterminate(bool indeterminate) const
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::ProgressBarImpl, platform::ui::FrameworkElement>;

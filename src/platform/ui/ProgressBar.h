@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 
 namespace platform::ui {
 
-class ProgressBar : public FrameworkElement {
+struct ProgressBarImpl;
+
+class ProgressBar : public foundation::Handle<ProgressBarImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     ProgressBar();
-    ProgressBar(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit ProgressBar(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     bool IsIndeterminate() const;
     // An indeterminate bar pulses by itself while it is on screen.
@@ -17,3 +18,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::ProgressBarImpl, platform::ui::FrameworkElement>;

@@ -1,31 +1,20 @@
 #include "platform/ui/StackPanel.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/PanelImpl.h"
 
 #include <gtk/gtk.h>
 
 namespace platform::ui {
-namespace {
 
 struct StackPanelImpl final : PanelImpl {
+    static constexpr char const* HandleName = "stack panel";
     StackPanelImpl() : PanelImpl(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {}
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.StackPanel"; }
     void Attach(FrameworkElementImpl& child) override { gtk_box_append(GTK_BOX(Widget()), child.Widget()); }
 };
 
-StackPanelImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<StackPanelImpl>(handle, "stack panel");
-}
-
-} // namespace
-
-StackPanel::StackPanel() : FrameworkElement(std::make_shared<StackPanelImpl>()) {}
-
-bool StackPanel::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<StackPanelImpl const*>(object) != nullptr;
-}
+StackPanel::StackPanel() : Handle(std::make_shared<StackPanelImpl>()) {}
 
 void StackPanel::Orientation(ui::Orientation orientation) const
 {
@@ -41,7 +30,9 @@ void StackPanel::Spacing(double spacing) const
 
 UIElementCollection StackPanel::Children() const
 {
-    return UIElementCollection(std::static_pointer_cast<PanelImpl>(_impl));
+    return UIElementCollection(_impl, ImplOf(*this).children);
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::StackPanelImpl, platform::ui::FrameworkElement>;

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/UIElementCollection.h"
 
 namespace platform::ui {
 
-class StackPanel : public FrameworkElement {
+struct StackPanelImpl;
+
+class StackPanel : public foundation::Handle<StackPanelImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     StackPanel();
-    StackPanel(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit StackPanel(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     void Orientation(ui::Orientation orientation) const;
     void Spacing(double spacing) const;
@@ -18,3 +19,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::StackPanelImpl, platform::ui::FrameworkElement>;

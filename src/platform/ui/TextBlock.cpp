@@ -1,5 +1,6 @@
 #include "platform/ui/TextBlock.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrameworkElementImpl.h"
 
 #include <gtk/gtk.h>
@@ -7,9 +8,9 @@
 #include <cmath>
 
 namespace platform::ui {
-namespace {
 
 struct TextBlockImpl final : FrameworkElementImpl {
+    static constexpr char const* HandleName = "text block";
     TextBlockImpl() : FrameworkElementImpl(gtk_label_new("")) { gtk_label_set_xalign(Label(), 0); }
     GtkLabel* Label() const { return GTK_LABEL(Widget()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.TextBlock"; }
@@ -39,19 +40,7 @@ struct TextBlockImpl final : FrameworkElementImpl {
     double maxWidth = 0;
 };
 
-TextBlockImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<TextBlockImpl>(handle, "text block");
-}
-
-} // namespace
-
-TextBlock::TextBlock() : FrameworkElement(std::make_shared<TextBlockImpl>()) {}
-
-bool TextBlock::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<TextBlockImpl const*>(object) != nullptr;
-}
+TextBlock::TextBlock() : Handle(std::make_shared<TextBlockImpl>()) {}
 
 std::string TextBlock::Text() const
 {
@@ -71,3 +60,5 @@ void TextBlock::TextTrimming(ui::TextTrimming trimming) const
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::TextBlockImpl, platform::ui::FrameworkElement>;

@@ -1,13 +1,14 @@
 #include "platform/ui/TextBox.h"
 
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrameworkElementImpl.h"
 
 #include <gtk/gtk.h>
 
 namespace platform::ui {
-namespace {
 
 struct TextBoxImpl final : FrameworkElementImpl {
+    static constexpr char const* HandleName = "text box";
     TextBoxImpl() : FrameworkElementImpl(gtk_entry_new())
     {
         gtk_entry_set_input_purpose(GTK_ENTRY(Widget()), GTK_INPUT_PURPOSE_URL);
@@ -23,19 +24,7 @@ struct TextBoxImpl final : FrameworkElementImpl {
     }
 };
 
-TextBoxImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<TextBoxImpl>(handle, "text box");
-}
-
-} // namespace
-
-TextBox::TextBox() : FrameworkElement(std::make_shared<TextBoxImpl>()) {}
-
-bool TextBox::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<TextBoxImpl const*>(object) != nullptr;
-}
+TextBox::TextBox() : Handle(std::make_shared<TextBoxImpl>()) {}
 
 std::string TextBox::Text() const
 {
@@ -67,3 +56,5 @@ void TextBox::PlaceholderText(std::string_view text) const
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::TextBoxImpl, platform::ui::FrameworkElement>;

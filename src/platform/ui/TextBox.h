@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 
 namespace platform::ui {
 
-class TextBox : public FrameworkElement {
+struct TextBoxImpl;
+
+class TextBox : public foundation::Handle<TextBoxImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     TextBox();
-    TextBox(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit TextBox(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     std::string Text() const;
     void Text(std::string_view text) const;
@@ -17,3 +18,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::TextBoxImpl, platform::ui::FrameworkElement>;

@@ -1,7 +1,8 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/GLibHolders.h"
+#include "platform/foundation/GObjectPtr.h"
+#include "platform/foundation/HandleMembers.h"
 #include "platform/transfer/EngineDownload.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebEngine.h"
@@ -22,7 +23,10 @@ constexpr char const* implKey = "quorvi-web-view";
 using detail::SharedNetworkSession;
 using transfer::detail::EngineDownload;
 
+} // namespace
+
 struct WebViewImpl final : FrameworkElementImpl {
+    static constexpr char const* HandleName = "web view";
     WebViewImpl();
     ~WebViewImpl() override
     {
@@ -55,10 +59,7 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
 };
 
-WebViewImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<WebViewImpl>(handle, "web view");
-}
+namespace {
 
 foundation::Uri UriOrNull(char const* text)
 {
@@ -215,6 +216,8 @@ GtkWidget* NewEngineView()
     return view;
 }
 
+} // namespace
+
 WebViewImpl::WebViewImpl() : FrameworkElementImpl(NewEngineView())
 {
     g_object_set_data(G_OBJECT(Widget()), implKey, this);
@@ -300,8 +303,6 @@ void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& me
     unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType));
 }
 
-} // namespace
-
 namespace detail {
 
 WebKitNetworkSession* SharedNetworkSession()
@@ -316,12 +317,7 @@ WebKitNetworkSession* SharedNetworkSession()
 
 } // namespace detail
 
-WebView::WebView() : FrameworkElement(std::make_shared<WebViewImpl>()) {}
-
-bool WebView::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<WebViewImpl const*>(object) != nullptr;
-}
+WebView::WebView() : Handle(std::make_shared<WebViewImpl>()) {}
 
 foundation::Uri WebView::Source() const
 {
@@ -369,3 +365,5 @@ foundation::event_token WebView::UnviewableContentIdentified(WebViewUnviewableCo
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::WebViewImpl, platform::ui::FrameworkElement>;

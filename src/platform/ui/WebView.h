@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Delegate.h"
+#include "platform/foundation/Handle.h"
 #include "platform/foundation/Uri.h"
 #include "platform/ui/FrameworkElement.h"
 
@@ -37,16 +38,16 @@ using WebViewNavigationCompletedHandler = foundation::Delegate<WebView const&, W
 using WebViewUnviewableContentIdentifiedHandler =
     foundation::Delegate<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&>;
 
+struct WebViewImpl;
+
 // A web engine view. NavigationCompleted is raised once the document's own
 // title is known, so DocumentTitle always belongs to the completed page.
 // Content the engine cannot show, or that the server sends as an
 // attachment, is not loaded: UnviewableContentIdentified reports its address.
-class WebView : public FrameworkElement {
+class WebView : public foundation::Handle<WebViewImpl, FrameworkElement> {
 public:
+    using Handle::Handle;
     WebView();
-    WebView(std::nullptr_t) : FrameworkElement(nullptr) {}
-    explicit WebView(std::shared_ptr<foundation::ObjectImpl> impl) : FrameworkElement(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
 
     foundation::Uri Source() const;
     void Source(foundation::Uri const& source) const;
@@ -61,3 +62,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::WebViewImpl, platform::ui::FrameworkElement>;

@@ -2,6 +2,7 @@
 
 #include "platform/PackageIdentity.h"
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/foundation/HandleMembers.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/FrameworkElementImpl.h"
@@ -24,7 +25,10 @@ void UseOwnIcons()
     gtk_icon_theme_add_resource_path(gtk_icon_theme_get_for_display(gdk_display_get_default()), path.c_str());
 }
 
+} // namespace
+
 struct WindowImpl final : foundation::ObjectImpl {
+    static constexpr char const* HandleName = "window";
     WindowImpl()
     {
         GtkApplication* application = detail::RunningGtkApplication();
@@ -43,15 +47,12 @@ struct WindowImpl final : foundation::ObjectImpl {
     foundation::Object content;
 };
 
+namespace {
+
 std::shared_ptr<WindowImpl>& CurrentImpl()
 {
     static std::shared_ptr<WindowImpl> current;
     return current;
-}
-
-WindowImpl& ImplOf(foundation::Object const& handle)
-{
-    return foundation::ImplOfHandle<WindowImpl>(handle, "window");
 }
 
 } // namespace
@@ -59,11 +60,6 @@ WindowImpl& ImplOf(foundation::Object const& handle)
 GtkWindow* detail::CurrentGtkWindow()
 {
     return CurrentImpl() ? CurrentImpl()->window.get() : nullptr;
-}
-
-bool Window::IsInstance(foundation::ObjectImpl const* object)
-{
-    return dynamic_cast<WindowImpl const*>(object) != nullptr;
 }
 
 Window Window::Current()
@@ -100,3 +96,5 @@ void Window::Close() const
 }
 
 } // namespace platform::ui
+
+template class platform::foundation::Handle<platform::ui::WindowImpl>;

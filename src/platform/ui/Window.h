@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/foundation/Handle.h"
 #include "platform/ui/FrameworkElement.h"
 
 namespace platform::ui {
 
+struct WindowImpl;
+
 // The application's one window, created on first use.
-class Window : public foundation::Object {
+class Window : public foundation::Handle<WindowImpl> {
 public:
-    Window(std::nullptr_t) {}
-    explicit Window(std::shared_ptr<foundation::ObjectImpl> impl) : Object(std::move(impl)) {}
-    static bool IsInstance(foundation::ObjectImpl const* object);
+    using Handle::Handle;
 
     static Window Current();
 
@@ -22,3 +23,5 @@ public:
 };
 
 } // namespace platform::ui
+
+extern template class platform::foundation::Handle<platform::ui::WindowImpl>;
