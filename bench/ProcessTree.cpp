@@ -57,8 +57,12 @@ std::vector<pid_t> Descendants(bool zombies)
             pid_t pid = std::atoi(entry->d_name);
             if (pid <= 0)
                 continue;
+            // A process that ends while it is read gives an error, not an
+            // end of file: it is left out like one already gone.
             std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string text((std::istreambuf_iterator<char>(stat)), {});
+            std::ostringstream read;
+            read << stat.rdbuf();
+            std::string text = read.str();
             // The name may hold spaces and parentheses: the fields follow the last ')'.
             auto close = text.rfind(')');
             if (close == std::string::npos)

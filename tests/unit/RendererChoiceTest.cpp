@@ -10,6 +10,9 @@ namespace {
 
 using platform::ui::detail::RendererDebugFlags;
 
+constexpr char const* eglVendorFiles = "__EGL_VENDOR_LIBRARY_FILENAMES";
+constexpr char const* eglVendorDirs = "__EGL_VENDOR_LIBRARY_DIRS";
+
 TEST(RendererDebugFlags, TurnsGlOffOnlyOnSoftwareGlAndNeverOverTheUsersChoice)
 {
     struct {
@@ -42,19 +45,51 @@ TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
     g_unsetenv("GSK_RENDERER");
     g_setenv("GDK_DEBUG", "events", TRUE);
     g_setenv("LIBGL_ALWAYS_SOFTWARE", "1", TRUE);
+    g_unsetenv(eglVendorFiles);
+    g_unsetenv(eglVendorDirs);
     platform::ui::detail::ChooseRenderer();
     EXPECT_STREQ(g_getenv("GDK_DEBUG"), "events,gl-disable");
     EXPECT_STREQ(g_getenv("GSK_RENDERER"), "cairo");
+    // Until the first web view exists, EGL finds no driver here; the web
+    // processes, started later, find their driver again.
+    EXPECT_STREQ(g_getenv(eglVendorFiles), "/dev/null");
+    platform::ui::detail::EngineViewCreated();
+    EXPECT_EQ(g_getenv(eglVendorFiles), nullptr);
+    EXPECT_STREQ(g_getenv("GDK_DEBUG"), "events,gl-disable");
 
     GAppLaunchContext* context = g_app_launch_context_new();
     platform::ui::detail::RestoreStartEnvironment(context);
     char** environment = g_app_launch_context_get_environment(context);
     EXPECT_STREQ(g_environ_getenv(environment, "GDK_DEBUG"), "events");
     EXPECT_EQ(g_environ_getenv(environment, "GSK_RENDERER"), nullptr);
+    EXPECT_EQ(g_environ_getenv(environment, eglVendorFiles), nullptr);
     EXPECT_STREQ(g_environ_getenv(environment, "LIBGL_ALWAYS_SOFTWARE"), "1");
     g_strfreev(environment);
     g_object_unref(context);
 
+    g_unsetenv("GDK_DEBUG");
+    g_unsetenv("GSK_RENDERER");
+    g_unsetenv("LIBGL_ALWAYS_SOFTWARE");
+}
+
+// Where the user points EGL is left alone, at start and after the first view.
+TEST(ChooseRenderer, KeepsTheUsersOwnEglDrivers)
+{
+    for (char const* variable : {eglVendorFiles, eglVendorDirs}) {
+        g_unsetenv("GSK_RENDERER");
+        g_unsetenv("GDK_DEBUG");
+        g_unsetenv(eglVendorFiles);
+        g_unsetenv(eglVendorDirs);
+        g_setenv("LIBGL_ALWAYS_SOFTWARE", "1", TRUE);
+        g_setenv(variable, "/opt/egl", TRUE);
+        platform::ui::detail::ChooseRenderer();
+        EXPECT_STREQ(g_getenv("GDK_DEBUG"), "gl-disable") << variable;
+        platform::ui::detail::EngineViewCreated();
+        EXPECT_STREQ(g_getenv(variable), "/opt/egl") << variable;
+        EXPECT_EQ(g_getenv(variable == eglVendorFiles ? eglVendorDirs : eglVendorFiles), nullptr) << variable;
+    }
+    g_unsetenv(eglVendorFiles);
+    g_unsetenv(eglVendorDirs);
     g_unsetenv("GDK_DEBUG");
     g_unsetenv("GSK_RENDERER");
     g_unsetenv("LIBGL_ALWAYS_SOFTWARE");

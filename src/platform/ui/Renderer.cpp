@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr char const* debugVariable = "GDK_DEBUG";
 constexpr std::string_view glDisabled = "gl-disable";
+// Where the GL dispatch library looks for EGL drivers.
+constexpr char const* eglVendorFiles = "__EGL_VENDOR_LIBRARY_FILENAMES";
+constexpr char const* eglVendorDirs = "__EGL_VENDOR_LIBRARY_DIRS";
 
 // The variables start-up changed, with the values they had (none: unset).
 struct StartValue {
@@ -23,6 +27,13 @@ std::vector<StartValue>& Started()
 {
     static std::vector<StartValue> started;
     return started;
+}
+
+// Changed only until the first web view exists (see EngineViewCreated).
+std::vector<StartValue>& UntilEngineView()
+{
+    static std::vector<StartValue> changed;
+    return changed;
 }
 
 void Change(char const* name, std::string const& value)
@@ -96,6 +107,26 @@ void ChooseRenderer()
     Change(debugVariable, *flags);
     // Named as well, so that GTK does not try GL first for every window.
     Change("GSK_RENDERER", "cairo");
+    // The first web view asks EGL about the display although nothing in this
+    // process will draw with GL; on llvmpipe the answer costs loading Mesa and
+    // LLVM, some 60 ms before the first page can start. With no EGL driver to
+    // find, the view does without (pages look the same). The web processes
+    // need EGL: they start after the first view, which gives the variable
+    // back. The network process, started with that view, never uses EGL.
+    if (!g_getenv(eglVendorFiles) && !g_getenv(eglVendorDirs)) {
+        Change(eglVendorFiles, "/dev/null");
+        UntilEngineView().push_back(Started().back());
+    }
+}
+
+void EngineViewCreated()
+{
+    for (StartValue const& started : std::exchange(UntilEngineView(), {})) {
+        if (started.value)
+            g_setenv(started.name, started.value->c_str(), TRUE);
+        else
+            g_unsetenv(started.name);
+    }
 }
 
 void RestoreStartEnvironment(GAppLaunchContext* context)

@@ -28,6 +28,10 @@ bool IsGlSoftware();
 // has no other thread.
 void ChooseRenderer();
 
+// Called once the first web view exists: from then on this process has the
+// environment the web engine's own processes need (see ChooseRenderer).
+void EngineViewCreated();
+
 // Programs the browser starts get the environment it was started with.
 void RestoreStartEnvironment(GAppLaunchContext* context);
 

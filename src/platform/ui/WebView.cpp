@@ -5,6 +5,7 @@
 #include "platform/foundation/HandleMembers.h"
 #include "platform/transfer/EngineDownload.h"
 #include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/WebEngine.h"
 #include "platform/ui/WebProcessRecovery.h"
 
@@ -209,8 +210,12 @@ void PrepareSpareView()
 GtkWidget* NewEngineView()
 {
     GtkWidget* spare = SpareView();
-    if (!spare)
-        return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", SharedNetworkSession(), nullptr));
+    if (!spare) {
+        WebKitNetworkSession* session = SharedNetworkSession();
+        GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", session, nullptr));
+        detail::EngineViewCreated();
+        return view;
+    }
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr));
     DropSpareView();
     return view;
