@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -127,21 +128,23 @@ TEST(ElementStyle, LooksSetWhileBuildingAPageShowInItsFirstFrameAndLaterChangesI
 }
 
 // As when each widget had a provider of its own: a widget that a parent
-// still holds keeps its looks after its element goes, and its rule leaves
-// the sheet with it, so that pages built and dropped do not grow the sheet.
-TEST(ElementStyle, ALookLastsAsLongAsItsWidget)
+// still holds keeps its look after its element goes, and a look leaves the
+// sheet with the last widget that shows it, so that pages built and dropped
+// do not grow the sheet.
+TEST(ElementStyle, ALookLastsAsLongAsAWidgetShowsIt)
 {
     GtkWidget* kept = nullptr;
     std::vector<std::string> lookClasses;
     {
         std::vector<Button> buttons(20);
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
+        for (std::size_t i = 0; i < buttons.size(); ++i)
             buttons[i].Padding({double(i), 0, 0, 0});
-            lookClasses.push_back(LookClassOf(WidgetOf(buttons[i])));
-        }
-        ASSERT_FALSE(lookClasses.front().empty());
+        ASSERT_TRUE(PumpUntil([&] { return !LookClassOf(WidgetOf(buttons.back())).empty(); }));
+        for (auto const& button : buttons)
+            lookClasses.push_back(LookClassOf(WidgetOf(button)));
         kept = GTK_WIDGET(g_object_ref(WidgetOf(buttons[7])));
-        ASSERT_TRUE(PumpUntil([&] { return SheetHasRuleFor(lookClasses.back()); }));
+        for (auto const& lookClass : lookClasses)
+            EXPECT_TRUE(SheetHasRuleFor(lookClass)) << lookClass;
     }
     ASSERT_TRUE(PumpUntil([&] { return !SheetHasRuleFor(lookClasses.front()); }));
     for (std::size_t i = 0; i < lookClasses.size(); ++i)
@@ -150,6 +153,34 @@ TEST(ElementStyle, ALookLastsAsLongAsItsWidget)
 
     g_object_unref(kept);
     EXPECT_TRUE(PumpUntil([&] { return !SheetHasRuleFor(lookClasses[7]); }));
+}
+
+// Every class name stays interned in the toolkit for the life of the
+// process, so they are kept few: widgets that look alike share one, a
+// widget's look gets a name only once it is settled (not for each setter on
+// the way), and the names of looks no widget shows any more are taken again.
+TEST(ElementStyle, WidgetsThatLookAlikeShareOneClassAndLaterLooksReuseTheNamesOfGoneOnes)
+{
+    auto classesOfButtons = [](SolidColorBrush const& background) {
+        std::vector<Button> buttons(30);
+        for (auto const& button : buttons) {
+            button.Background(background);
+            button.BorderThickness({1, 1, 1, 1});
+            button.Padding({2, 2, 2, 2});
+        }
+        detail::ElementStyleSheet::Flush();
+        std::set<std::string> classes;
+        for (auto const& button : buttons)
+            classes.insert(LookClassOf(WidgetOf(button)));
+        return classes;
+    };
+    auto first = classesOfButtons(SolidColorBrush({255, 1, 2, 3}));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_FALSE(first.begin()->empty());
+    std::string text = detail::ElementStyleSheet::LoadedText();
+    EXPECT_EQ(text.find(".quorvi-look-"), text.rfind(".quorvi-look-")) << "one rule:\n" << text;
+
+    EXPECT_EQ(classesOfButtons(SolidColorBrush({255, 4, 5, 6})), first);
 }
 
 } // namespace

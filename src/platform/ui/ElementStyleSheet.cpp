@@ -4,17 +4,42 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform::ui::detail {
 namespace {
 
+using Properties = std::map<std::string, std::string>;
+
+// Widgets with the same properties share one look: one rule, selected by
+// the class named after the look's number. Each class name stays interned
+// in GLib (a GQuark) for the life of the process, so the names are kept
+// few: a look gets one only when the sheet is loaded (never for the steps a
+// widget passes through while a page is built), and a look no widget shows
+// gives its number back for the next.
 struct Sheet {
-    // On the display from the first look on.
+    struct Styled {
+        Properties properties;
+        unsigned look = 0;
+    };
+    struct Look {
+        Properties properties;
+        unsigned widgets = 0;
+    };
+
+    // On the display from the first load on.
     GtkCssProvider* provider = nullptr;
-    // Each styled widget's properties, under the number in its class.
-    std::map<unsigned, std::map<std::string, std::string>> rules;
+    std::unordered_map<GtkWidget*, Styled> widgets;
+    // Those whose properties changed since the last load.
+    std::vector<GtkWidget*> changed;
+    std::map<unsigned, Look> looks;
+    std::map<Properties, unsigned> lookNumbers;
+    std::set<unsigned> freeNumbers;
     unsigned lastNumber = 0;
     bool stale = false;
     guint pendingLoad = 0;
@@ -27,15 +52,9 @@ Sheet& TheSheet()
     return *sheet;
 }
 
-GQuark RuleQuark()
+std::string ClassName(unsigned look)
 {
-    static GQuark const quark = g_quark_from_static_string("quorvi-element-style");
-    return quark;
-}
-
-std::string ClassName(unsigned number)
-{
-    return "quorvi-look-" + std::to_string(number);
+    return "quorvi-look-" + std::to_string(look);
 }
 
 // Ahead of GTK's resize and redraw (GTK_PRIORITY_RESIZE, GDK_PRIORITY_REDRAW),
@@ -56,10 +75,44 @@ void MarkStale()
         nullptr, nullptr);
 }
 
-void Forget(gpointer number)
+unsigned TakeLook(Properties const& properties)
 {
-    TheSheet().rules.erase(GPOINTER_TO_UINT(number));
+    Sheet& sheet = TheSheet();
+    auto [found, added] = sheet.lookNumbers.try_emplace(properties, 0);
+    if (added) {
+        if (sheet.freeNumbers.empty())
+            found->second = ++sheet.lastNumber;
+        else
+            found->second = sheet.freeNumbers.extract(sheet.freeNumbers.begin()).value();
+        sheet.looks[found->second].properties = properties;
+    }
+    ++sheet.looks[found->second].widgets;
+    return found->second;
+}
+
+void ReleaseLook(unsigned number)
+{
+    Sheet& sheet = TheSheet();
+    auto look = sheet.looks.find(number);
+    if (look == sheet.looks.end() || --look->second.widgets)
+        return;
+    sheet.lookNumbers.erase(look->second.properties);
+    sheet.looks.erase(look);
+    sheet.freeNumbers.insert(number);
     MarkStale();
+}
+
+void Gone(gpointer, GObject* widget)
+{
+    Sheet& sheet = TheSheet();
+    auto styled = sheet.widgets.find(reinterpret_cast<GtkWidget*>(widget));
+    if (styled == sheet.widgets.end())
+        return;
+    unsigned look = styled->second.look;
+    sheet.widgets.erase(styled);
+    std::erase(sheet.changed, reinterpret_cast<GtkWidget*>(widget));
+    if (look)
+        ReleaseLook(look);
 }
 
 } // namespace
@@ -67,18 +120,15 @@ void Forget(gpointer number)
 void ElementStyleSheet::Set(GtkWidget* widget, std::string const& property, std::string const& value)
 {
     Sheet& sheet = TheSheet();
-    unsigned number = GPOINTER_TO_UINT(g_object_get_qdata(G_OBJECT(widget), RuleQuark()));
-    if (!number) {
-        number = ++sheet.lastNumber;
-        gtk_widget_add_css_class(widget, ClassName(number).c_str());
-        g_object_set_qdata_full(G_OBJECT(widget), RuleQuark(), GUINT_TO_POINTER(number), Forget);
-    }
-    auto [setting, added] = sheet.rules[number].try_emplace(property, value);
-    if (!added) {
-        if (setting->second == value)
-            return;
-        setting->second = value;
-    }
+    auto [styled, added] = sheet.widgets.try_emplace(widget);
+    if (added)
+        g_object_weak_ref(G_OBJECT(widget), Gone, nullptr);
+    std::string& setting = styled->second.properties[property];
+    if (!added && setting == value)
+        return;
+    setting = value;
+    if (std::find(sheet.changed.begin(), sheet.changed.end(), widget) == sheet.changed.end())
+        sheet.changed.push_back(widget);
     MarkStale();
 }
 
@@ -90,15 +140,33 @@ void ElementStyleSheet::Flush()
     sheet.stale = false;
     if (sheet.pendingLoad)
         g_source_remove(std::exchange(sheet.pendingLoad, 0));
+
+    for (GtkWidget* widget : std::exchange(sheet.changed, {})) {
+        Sheet::Styled& styled = sheet.widgets.at(widget);
+        unsigned look = TakeLook(styled.properties);
+        unsigned before = std::exchange(styled.look, look);
+        if (before)
+            ReleaseLook(before);
+        if (look != before) {
+            if (before)
+                gtk_widget_remove_css_class(widget, ClassName(before).c_str());
+            gtk_widget_add_css_class(widget, ClassName(look).c_str());
+        }
+    }
+    // Releasing a look above may have marked the sheet stale again.
+    sheet.stale = false;
+    if (sheet.pendingLoad)
+        g_source_remove(std::exchange(sheet.pendingLoad, 0));
+
     if (!sheet.provider) {
         sheet.provider = gtk_css_provider_new();
         gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(sheet.provider),
                                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }
     std::string text;
-    for (auto const& [number, properties] : sheet.rules) {
+    for (auto const& [number, look] : sheet.looks) {
         text += "." + ClassName(number) + " {";
-        for (auto const& [name, setting] : properties)
+        for (auto const& [name, setting] : look.properties)
             text += " " + name + ": " + setting + ";";
         text += " }\n";
     }
