@@ -1,6 +1,47 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVI_CHECKS_LEAKS 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define QUORVI_CHECKS_LEAKS 1
+#endif
+
+#if QUORVI_CHECKS_LEAKS
+#include <sanitizer/lsan_interface.h>
+
+namespace {
+
+// What the shared libraries' constructors allocate, before any code of ours
+// runs, is their one-time set-up, and the leak check leaves it out. GLib's
+// table of interned names (quarks) is one: when it outgrows its first block
+// (2048 names, which a test process that opens many windows comes close
+// to), GLib drops that block on purpose, so that lookups need no lock. The
+// leak check would report it with no frame to name, GLib having no frame
+// pointers. The executable's pre-initialisers run before every library's
+// constructors, and its own constructors after them all.
+bool settingUp = false;
+
+void LeaveLibrarySetUpOut()
+{
+    settingUp = true;
+    __lsan_disable();
+}
+
+__attribute__((section(".preinit_array"), used)) void (*const leaveLibrarySetUpOut)() = LeaveLibrarySetUpOut;
+
+__attribute__((constructor(101))) void CheckFromHereOn()
+{
+    if (settingUp)
+        __lsan_enable();
+    settingUp = false;
+}
+
+} // namespace
+#endif
+
 // Test binaries that use the real toolkit initialise it once, before any test.
 int main(int argc, char** argv)
 {

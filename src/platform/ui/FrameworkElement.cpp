@@ -1,6 +1,7 @@
 #include "platform/ui/FrameworkElement.h"
 
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/ElementStyleSheet.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/KeyMapping.h"
 
@@ -18,7 +19,6 @@ FrameworkElementImpl::~FrameworkElementImpl()
     g_signal_handlers_disconnect_by_data(_widget, this);
     for (GtkEventController* controller : _ownControllers)
         g_signal_handlers_disconnect_by_data(controller, this);
-    g_clear_object(&_style);
     g_object_unref(_widget);
 }
 
@@ -33,19 +33,7 @@ void FrameworkElementImpl::AddOwnController(GtkEventController* controller)
 
 void FrameworkElementImpl::SetStyle(std::string const& property, std::string const& value)
 {
-    _styleProperties[property] = value;
-    std::string css = "* {";
-    for (auto const& [name, setting] : _styleProperties)
-        css += " " + name + ": " + setting + ";";
-    css += " }";
-    if (!_style) {
-        _style = gtk_css_provider_new();
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        gtk_style_context_add_provider(gtk_widget_get_style_context(_widget), GTK_STYLE_PROVIDER(_style),
-                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
-    gtk_css_provider_load_from_data(_style, css.c_str(), -1);
+    detail::ElementStyleSheet::Set(_widget, property, value);
 }
 
 std::string FrameworkElementImpl::CssBox(Thickness const& box)

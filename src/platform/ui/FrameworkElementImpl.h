@@ -6,12 +6,10 @@
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
 typedef struct _GtkWidget GtkWidget;
-typedef struct _GtkCssProvider GtkCssProvider;
 typedef struct _GtkEventController GtkEventController;
 
 namespace platform::ui {
@@ -30,7 +28,8 @@ public:
     GtkWidget* Widget() const noexcept { return _widget; }
 
     virtual void SetMaxWidth(double width);
-    // Style properties without a widget API (padding, background, borders).
+    // Style properties without a widget API (padding, background, borders),
+    // kept in the display's element style sheet (see ElementStyleSheet.h).
     void SetStyle(std::string const& property, std::string const& value);
     void SetPadding(Thickness const& padding);
     static std::string CssBox(Thickness const& box);
@@ -67,8 +66,6 @@ protected:
 private:
     GtkWidget* _widget;
     std::vector<GtkEventController*> _ownControllers;
-    GtkCssProvider* _style = nullptr;
-    std::map<std::string, std::string> _styleProperties;
     foundation::Event<foundation::Object const&, KeyRoutedEventArgs const&> _keyDown;
     bool _keyControllerAttached = false;
     std::string _toolTip;
