@@ -3,6 +3,7 @@
 
 #include "platform/storage/DownloadsFolder.h"
 #include "platform/transfer/BackgroundDownloader.h"
+#include "support/Files.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 

@@ -3,6 +3,7 @@
 
 #include "platform/storage/DownloadsFolder.h"
 #include "platform/storage/FileNames.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 

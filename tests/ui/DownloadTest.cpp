@@ -1,6 +1,7 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
-#include "support/LaunchRecorder.h"
+#include "support/Files.h"
+#include "support/IsolatedDesktop.h"
 #include "support/Widgets.h"
 
 #include "platform/transfer/EngineDownload.h"
@@ -14,11 +15,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
-#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -29,74 +27,6 @@ namespace foundation = platform::foundation;
 using foundation::Uri;
 using Response = LoopbackServer::Response;
 using namespace std::chrono_literals;
-
-void WriteText(fs::path const& path, std::string const& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadBytes(fs::path const& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The launch recorder in a data folder put first in XDG_DATA_DIRS. Done
-// before main(): GIO reads these folders once per process.
-struct Associations {
-    fs::path root;
-    std::string problem;
-
-    Associations()
-    {
-        GError* error = nullptr;
-        char* made = g_dir_make_tmp("quorvi-download-tests-XXXXXX", &error);
-        if (!made) {
-            problem = std::string("no temporary folder: ") + error->message;
-            g_error_free(error);
-            return;
-        }
-        root = made;
-        g_free(made);
-        try {
-            InstallLaunchRecorder(root, Record());
-        } catch (std::exception const& e) {
-            problem = e.what();
-            return;
-        }
-        char const* dirs = g_getenv("XDG_DATA_DIRS");
-        std::string rest = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-        g_setenv("XDG_DATA_DIRS", (root.string() + ":" + rest).c_str(), TRUE);
-    }
-
-    ~Associations()
-    {
-        std::error_code ignored;
-        if (!root.empty())
-            fs::remove_all(root, ignored);
-    }
-
-    fs::path Record() const { return root / "launches.txt"; }
-};
-
-Associations& TheAssociations()
-{
-    static Associations associations;
-    return associations;
-}
-
-[[maybe_unused]] Associations& early = TheAssociations();
-
-std::vector<std::string> Launches()
-{
-    return RecordedLaunches(TheAssociations().Record());
-}
-
-bool IsAppChooser(GtkWindow* window)
-{
-    return GTK_IS_APP_CHOOSER_DIALOG(window);
-}
 
 fs::path DownloadsFolder()
 {
@@ -297,10 +227,10 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(TheAssociations().problem.empty()) << TheAssociations().problem;
+        ASSERT_TRUE(IsolatedDesktop::Problem().empty()) << IsolatedDesktop::Problem();
         BrowserTest::SetUp();
         _before = DownloadedNames();
-        fs::remove(TheAssociations().Record());
+        IsolatedDesktop::ForgetLaunches();
         ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     }
 
@@ -309,8 +239,7 @@ protected:
         EXPECT_EQ(_ended, _runs) << "every run has ended, its dialog closed";
         // Only after a failure is anything still open or running here: no
         // run may outlive the page, so let each reach its dialog and close it.
-        while (GtkWindow* chooser = FindWindow(IsAppChooser))
-            gtk_window_destroy(chooser);
+        DestroyAppChoosers();
         PumpUntil(
             [&] {
                 if (auto dialog = MessageDialogDriver::Find()) {
@@ -379,7 +308,7 @@ protected:
         for (auto const& name : before)
             after.erase(name);
         EXPECT_EQ(after, std::set<std::string>{filename});
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / filename) == body);
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / filename) == body);
     }
 
     // The next dialog of a run, and whether the panel still showed when it came.
@@ -437,10 +366,10 @@ TEST_F(DownloadTest, ContentTheViewCannotShowIsSavedWhileThePanelNamesItAndTheTa
     EXPECT_EQ(ending.dialog->Content(), CompletionText("report final.zip"));
     EXPECT_EQ(ending.dialog->ButtonLabels(), (std::vector<std::string>{"Открыть/Установить", "Отмена"}));
     EXPECT_EQ(NewFiles(), std::vector<std::string>{"report final.zip"});
-    EXPECT_TRUE(ReadBytes(file) == body) << "the file differs from what the server sent";
+    EXPECT_TRUE(ReadFile(file) == body) << "the file differs from what the server sent";
 
     Dismiss(*ending.dialog);
-    EXPECT_EQ(ReadBytes(file).size(), body.size());
+    EXPECT_EQ(ReadFile(file).size(), body.size());
     EXPECT_EQ(ShownName(), "report final.zip") << "the name stays after the run";
 }
 
@@ -494,8 +423,8 @@ TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)
         Dismiss(*ending.dialog);
     }
     EXPECT_EQ(NewFiles(), (std::vector<std::string>{"report final (2).zip", "report final.zip"}));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "report final.zip") == body);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "report final (2).zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "report final.zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "report final (2).zip") == body);
 }
 
 TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
@@ -541,7 +470,7 @@ TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
 
         fs::path file = DownloadsFolder() / c.path.substr(c.path.rfind('/') + 1);
         ASSERT_TRUE(fs::exists(file));
-        EXPECT_TRUE(ReadBytes(file) == c.written) << "holds " << fs::file_size(file) << " bytes";
+        EXPECT_TRUE(ReadFile(file) == c.written) << "holds " << fs::file_size(file) << " bytes";
 
         if (run) {
             EXPECT_EQ(run->Status(), foundation::AsyncStatus::Started) << "the run ends with its dialog";
@@ -611,8 +540,8 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
     }));
     EXPECT_FALSE(panelCameBack) << "a run still in progress does not show the panel again";
     EXPECT_EQ(secondEnd->Content(), CompletionText("second.zip"));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "first.zip") == first);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "second.zip") == second);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "first.zip") == first);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "second.zip") == second);
     Dismiss(*secondEnd);
 }
 
@@ -632,7 +561,7 @@ TEST_F(DownloadTest, ClosingTheTabThatStartedARunLetsItFinish)
     ASSERT_TRUE(ending.dialog);
     EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена");
     EXPECT_EQ(ending.dialog->Content(), CompletionText("closing.zip"));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "closing.zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "closing.zip") == body);
     Dismiss(*ending.dialog);
 }
 
@@ -653,10 +582,10 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
     unsigned seed = 8;
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(TheAssociations().Record());
+        IsolatedDesktop::ForgetLaunches();
         // The name is taken, so the run stores under a free one.
         fs::path taken = DownloadsFolder() / c.name;
-        WriteText(taken, "the user's own");
+        WriteFile(taken, "the user's own");
         std::size_t dot = c.name.rfind('.');
         fs::path stored = DownloadsFolder() / (c.name.substr(0, dot) + " (2)" + c.name.substr(dot));
         std::string const body = Body(4000, seed++);
@@ -666,7 +595,7 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
         Ending ending = AwaitDialog();
         ASSERT_TRUE(ending.dialog);
         EXPECT_EQ(ending.dialog->Content(), CompletionText(c.name)) << "the derived name, not the stored one";
-        ASSERT_TRUE(ReadBytes(stored) == body);
+        ASSERT_TRUE(ReadFile(stored) == body);
         Dismiss(*ending.dialog, c.button);
 
         if (c.picker) {
@@ -683,15 +612,16 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
             EXPECT_TRUE(PumpUntil([] { return FindWindow(IsAppChooser) == nullptr; }));
         }
         if (c.launches) {
-            ASSERT_TRUE(PumpUntil([] { return !Launches().empty(); }));
-            EXPECT_EQ(Launches(), std::vector<std::string>{stored.string()});
+            ASSERT_TRUE(PumpUntil([] { return !IsolatedDesktop::Launches().empty(); }));
+            EXPECT_EQ(IsolatedDesktop::Launches(), std::vector<std::string>{stored.string()});
         }
         // Whatever was not asked for has a second to show up.
         std::size_t const launchesExpected = c.launches ? 1 : 0;
-        EXPECT_FALSE(PumpUntil([&] { return Launches().size() > launchesExpected || FindWindow(IsAppChooser); }, 1s))
-            << Launches().size() << " launches";
-        EXPECT_EQ(ReadBytes(taken), "the user's own");
-        EXPECT_TRUE(ReadBytes(stored) == body);
+        EXPECT_FALSE(PumpUntil(
+            [&] { return IsolatedDesktop::Launches().size() > launchesExpected || FindWindow(IsAppChooser); }, 1s))
+            << IsolatedDesktop::Launches().size() << " launches";
+        EXPECT_EQ(ReadFile(taken), "the user's own");
+        EXPECT_TRUE(ReadFile(stored) == body);
         EXPECT_EQ(MessageDialogDriver::OpenCount(), 0u);
     }
 }
@@ -749,7 +679,7 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
                 added.push_back(name);
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(ending.dialog->Content(), CompletionText(added[0]));
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / added[0]) == c.body) << ReadBytes(DownloadsFolder() / added[0]);
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / added[0]) == c.body) << ReadFile(DownloadsFolder() / added[0]);
         if (!c.route.empty()) {
             EXPECT_EQ(Site().RequestCount(c.route), 1) << "the server is asked once";
         }
@@ -827,7 +757,7 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
         EXPECT_TRUE(g_utf8_validate(content.data(), gssize(content.size()), nullptr)) << content;
         EXPECT_LT(g_utf8_strlen(content.c_str(), -1), 300) << "the dialog stays of a readable size";
         fs::path file = DownloadsFolder() / c.path.substr(c.path.rfind('/') + 1);
-        std::string held = ReadBytes(file);
+        std::string held = ReadFile(file);
         EXPECT_LE(held.size(), c.mayHold);
         EXPECT_TRUE(body.compare(0, held.size(), held) == 0) << "the file holds the start of the body and no more";
         Dismiss(*ending.dialog, "");
@@ -840,7 +770,7 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
 {
     // Where the folder should be, a file: the run fails before it takes the download over.
     DownloadsFolderSetAside aside;
-    WriteText(DownloadsFolder(), "not a folder");
+    WriteFile(DownloadsFolder(), "not a folder");
     Site().Serve("/files/no-folder.zip", Slow(Body(64 * 1024, 23)));
     Download(0, "/files/no-folder.zip");
     Ending ending = AwaitDialog();
@@ -850,7 +780,7 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
     EXPECT_EQ(Site().RequestCount("/files/no-folder.zip"), 1) << "the view's own request";
     Dismiss(*ending.dialog, "");
     PumpPending();
-    EXPECT_EQ(ReadBytes(DownloadsFolder()), "not a folder");
+    EXPECT_EQ(ReadFile(DownloadsFolder()), "not a folder");
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
 
@@ -904,7 +834,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
         Dismiss(*ending.dialog);
     }
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / ("six-" + std::to_string(i) + ".bin")) == bodies[std::size_t(i)])
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / ("six-" + std::to_string(i) + ".bin")) == bodies[std::size_t(i)])
             << i;
     EXPECT_EQ(NewFiles().size(), std::size_t(count));
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
@@ -929,7 +859,7 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     EXPECT_NE(content.find((DownloadsFolder() / "too-big.bin").string()), std::string::npos) << content;
     EXPECT_NE(content.find(std::strerror(ENOSPC)), std::string::npos) << content;
     Dismiss(*ending.dialog, "");
-    std::string kept = ReadBytes(DownloadsFolder() / "too-big.bin");
+    std::string kept = ReadFile(DownloadsFolder() / "too-big.bin");
     EXPECT_LT(kept.size(), body.size());
     EXPECT_TRUE(body.compare(0, kept.size(), kept) == 0) << "the file keeps what was written, in order";
 
@@ -941,7 +871,7 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     ASSERT_TRUE(ending.dialog);
     EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
     Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "small.bin") == Body(4096, 41));
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "small.bin") == Body(4096, 41));
     Click(Page().BtnNewTab);
     EXPECT_TRUE(WaitForTitle(1, "Домашняя"));
 }
@@ -986,7 +916,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     ASSERT_TRUE(ending.dialog);
     EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
     Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "locked.zip") == Body(4096, 42));
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "locked.zip") == Body(4096, 42));
 }
 
 TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)
@@ -1003,7 +933,7 @@ TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)
     EXPECT_EQ(ending.dialog->Content(), CompletionText("first.zip"));
     Dismiss(*ending.dialog);
     EXPECT_TRUE(fs::is_directory(DownloadsFolder()));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "first.zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "first.zip") == body);
 }
 
 TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChosen)
@@ -1013,7 +943,7 @@ TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChose
     ASSERT_TRUE(made) << error->message;
     fs::path const elsewhere = made;
     g_free(made);
-    WriteText(elsewhere / "precious.txt", "the user's own file");
+    WriteFile(elsewhere / "precious.txt", "the user's own file");
     struct Case {
         char const* what;
         std::string name;
@@ -1041,9 +971,9 @@ TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChose
         EXPECT_EQ(fs::read_symlink(link), c.target);
         fs::path const chosen = DownloadsFolder() / (fs::path(c.name).stem().string() + " (2).zip");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(chosen)));
-        EXPECT_TRUE(ReadBytes(chosen) == body);
+        EXPECT_TRUE(ReadFile(chosen) == body);
     }
-    EXPECT_EQ(ReadBytes(elsewhere / "precious.txt"), "the user's own file");
+    EXPECT_EQ(ReadFile(elsewhere / "precious.txt"), "the user's own file");
     EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "would-be-created.txt")));
     fs::remove_all(elsewhere);
 }
@@ -1073,7 +1003,7 @@ TEST_F(DownloadTest, TwentyDownloadsOfOneNameAtOnceAreEachSavedWholeUnderNamesOf
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
     std::multiset<std::string> saved;
     for (auto const& name : names)
-        saved.insert(ReadBytes(DownloadsFolder() / name));
+        saved.insert(ReadFile(DownloadsFolder() / name));
     EXPECT_TRUE(saved == bodies) << "each file holds exactly one download's bytes";
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
