@@ -1,8 +1,6 @@
 #include "support/BrowserFixture.h"
 #include "support/Widgets.h"
 
-#include "platform/ui/StackPanel.h"
-
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -55,11 +53,6 @@ protected:
         int end = 0;
         return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) && start == 0 &&
                end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
-    }
-
-    ui::Button CloseButtonOf(uint32_t index) const
-    {
-        return Tab(index).Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
     }
 };
 
@@ -124,7 +117,7 @@ TEST_F(KeyboardTest, TabReachesTheSelectedTabsCloseButtonWhichClosesIt)
 {
     Click(Page().BtnNewTab);
     ASSERT_EQ(Page().TabsPivot.Items().Size(), 2u);
-    ui::Button closeButton = CloseButtonOf(1);
+    ui::Button closeButton = CloseButtonOf(Tab(1));
     int presses = 0;
     while (Focused() != WidgetOf(closeButton) && presses < 12) {
         GtkWidget* before = Focused();
