@@ -213,9 +213,7 @@ void BrowserProcess::Stop()
 
 bool BrowserProcess::WaitForExit(int& status)
 {
-    bool ended = false;
-    g_subprocess_wait_async(_process, nullptr, [](GObject*, GAsyncResult*, gpointer done) { *static_cast<bool*>(done) = true; }, &ended);
-    if (!PumpUntil([&] { return ended; }, std::chrono::seconds(30)))
+    if (!PumpUntilExited(_process, std::chrono::seconds(30)))
         return false;
     status = g_subprocess_get_if_exited(_process) ? g_subprocess_get_exit_status(_process) : -1;
     return true;

@@ -178,10 +178,8 @@ bool PassesInPrivateMounts()
         g_error_free(error);
         return false;
     }
-    bool ended = false;
-    g_subprocess_wait_async(again, nullptr, [](GObject*, GAsyncResult*, gpointer flag) { *static_cast<bool*>(flag) = true; },
-                            &ended);
-    if (!PumpUntil([&] { return ended; }, 300s)) {
+    bool const ended = PumpUntilExited(again, 300s);
+    if (!ended) {
         g_subprocess_force_exit(again);
         g_subprocess_wait(again, nullptr, nullptr);
     }

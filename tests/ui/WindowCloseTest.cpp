@@ -75,9 +75,6 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
     g_object_unref(launcher);
     ASSERT_TRUE(browser) << (error ? error->message : "");
     GPid pid = std::stoi(g_subprocess_get_identifier(browser));
-    bool ended = false;
-    g_subprocess_wait_async(browser, nullptr, [](GObject*, GAsyncResult*, gpointer flag) { *static_cast<bool*>(flag) = true; },
-                            &ended);
 
     unsigned long main = 0;
     ASSERT_TRUE(PumpUntil([&] {
@@ -101,7 +98,8 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
     EXPECT_TRUE(opened) << "the About message did not open";
 
     RequestCloseAsWindowManager(main);
-    EXPECT_TRUE(PumpUntil([&] { return ended; }, std::chrono::seconds(30))) << "the program goes on running";
+    bool const ended = PumpUntilExited(browser, std::chrono::seconds(30));
+    EXPECT_TRUE(ended) << "the program goes on running";
     if (!ended) {
         g_subprocess_send_signal(browser, SIGKILL);
         g_subprocess_wait(browser, nullptr, nullptr);
