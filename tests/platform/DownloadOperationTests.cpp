@@ -1,7 +1,7 @@
 #include "Await.h"
+#include "NewDownloadsFile.h"
 #include "TemporaryHome.h"
 
-#include "platform/storage/DownloadsFolder.h"
 #include "platform/transfer/BackgroundDownloader.h"
 #include "support/Files.h"
 #include "support/LoopbackServer.h"
@@ -18,8 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvi::test;
 using platform::foundation::Uri;
-using platform::storage::CreationCollisionOption;
-using platform::storage::DownloadsFolder;
 using platform::storage::StorageFile;
 using platform::transfer::BackgroundDownloader;
 using platform::transfer::DownloadOperation;
@@ -40,7 +38,7 @@ protected:
 
     StorageFile NewFile(std::string const& name = "download.bin")
     {
-        return Await(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+        return NewDownloadsFile(name);
     }
 
     static DownloadOperation Download(std::string const& url, StorageFile const& file)

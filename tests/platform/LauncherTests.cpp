@@ -1,8 +1,8 @@
 #include "Await.h"
+#include "NewDownloadsFile.h"
 #include "TemporaryHome.h"
 
 #include "platform/launcher/Launcher.h"
-#include "platform/storage/DownloadsFolder.h"
 #include "platform/ui/CurrentWindow.h"
 #include "support/DialogDriver.h"
 #include "support/Files.h"
@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 using namespace quorvi::test;
 using platform::launcher::Launcher;
 using platform::launcher::LauncherOptions;
-using platform::storage::CreationCollisionOption;
-using platform::storage::DownloadsFolder;
 using platform::storage::StorageFile;
 
 class LauncherTest : public testing::Test {
@@ -38,7 +36,7 @@ protected:
 
     static StorageFile NewFile(std::string const& name)
     {
-        StorageFile file = Await(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+        StorageFile file = NewDownloadsFile(name);
         WriteFile(file.Path(), "some content");
         return file;
     }
