@@ -6,6 +6,7 @@
 #include "desktop/InstalledBrowser.h"
 
 #include "platform/PackageIdentity.h"
+#include "support/DownloadsFolder.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 
@@ -33,12 +34,6 @@ bool HasCyrillic(std::string const& text)
             return true;
     }
     return false;
-}
-
-std::string DownloadsFolder()
-{
-    char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-    return configured ? configured : std::string(g_get_home_dir()) + "/Downloads";
 }
 
 class Journey : public testing::Test {
@@ -310,7 +305,7 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
 
     gchar* contents = nullptr;
     gsize size = 0;
-    std::string path = DownloadsFolder() + "/" + name;
+    std::string path = (DownloadsFolder() / name).string();
     ASSERT_TRUE(g_file_get_contents(path.c_str(), &contents, &size, nullptr)) << path;
     EXPECT_EQ(std::string(contents, size), body);
     g_free(contents);

@@ -1,7 +1,9 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
+#include "support/DownloadsFolder.h"
 #include "support/Files.h"
 #include "support/IsolatedDesktop.h"
+#include "support/PatternBytes.h"
 #include "support/Widgets.h"
 
 #include "platform/transfer/EngineDownload.h"
@@ -27,31 +29,6 @@ namespace foundation = platform::foundation;
 using foundation::Uri;
 using Response = LoopbackServer::Response;
 using namespace std::chrono_literals;
-
-fs::path DownloadsFolder()
-{
-    if (char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
-        return configured;
-    return fs::path(g_getenv("HOME")) / "Downloads";
-}
-
-std::set<std::string> DownloadedNames()
-{
-    std::set<std::string> names;
-    std::error_code missing;
-    for (auto const& entry : fs::directory_iterator(DownloadsFolder(), missing))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-// Every byte value, in an order that no prefix repeats.
-std::string Body(std::size_t size, unsigned seed = 0)
-{
-    std::string body(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        body[i] = char((i * 131 + i / 256 + seed) & 0xFF);
-    return body;
-}
 
 Response Served(std::string body, std::string contentType = "application/zip")
 {
@@ -342,7 +319,7 @@ protected:
 
 TEST_F(DownloadTest, ContentTheViewCannotShowIsSavedWhileThePanelNamesItAndTheTabsStayResponsive)
 {
-    std::string const body = Body(48 * 1024);
+    std::string const body = PatternBytes(48 * 1024);
     Site().Serve("/files/report final.zip", Slow(body));
     fs::path const file = DownloadsFolder() / "report final.zip";
 
@@ -383,13 +360,13 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
     Response attachment = Served("<!doctype html><title>x</title>", "text/html; charset=utf-8");
     attachment.headers.emplace_back("Content-Disposition", "attachment; filename=\"suggested.html\"");
     Case const cases[] = {
-        {"a type no view shows", "/files/archive.bin", Served(Body(5000, 1), "application/octet-stream"),
+        {"a type no view shows", "/files/archive.bin", Served(PatternBytes(5000, 1), "application/octet-stream"),
             "/files/archive.bin", "archive.bin"},
         {"a page sent as an attachment, with a query and a suggested name", "/files/get.php", attachment,
             "/files/get.php?id=5", "get.php"},
         {"a link with a download attribute to plain text", "/files/notes.txt", Served("просто текст\n", "text/plain"),
             "/pages/download-link", "notes.txt"},
-        {"an escaped Cyrillic name", "/files/отчет.zip", Served(Body(3000, 2)),
+        {"an escaped Cyrillic name", "/files/отчет.zip", Served(PatternBytes(3000, 2)),
             "/files/%D0%BE%D1%82%D1%87%D0%B5%D1%82.zip", "отчет.zip"},
     };
     for (auto const& c : cases) {
@@ -408,7 +385,7 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
 
 TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)
 {
-    std::string const body = Body(20000, 3);
+    std::string const body = PatternBytes(20000, 3);
     Site().Serve("/files/report final.zip", Served(body));
 
     for (int round = 0; round < 2; ++round) {
@@ -436,7 +413,7 @@ TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
     };
     Response missing = Served("no such file");
     missing.status = 404;
-    std::string const whole = Body(32 * 1024, 4);
+    std::string const whole = PatternBytes(32 * 1024, 4);
     Response cut = Served(whole);
     cut.cutAfter = 10000;
     std::string const server = "127.0.0.1:" + std::to_string(Site().Port());
@@ -498,7 +475,7 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string const body = Body(3000, 5);
+        std::string const body = PatternBytes(3000, 5);
         Site().Serve(c.route, Served(body));
         std::set<std::string> before = DownloadedNames();
 
@@ -512,8 +489,8 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
 
 TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 {
-    std::string const first = Body(8 * 1024, 5);
-    std::string const second = Body(40 * 1024, 6);
+    std::string const first = PatternBytes(8 * 1024, 5);
+    std::string const second = PatternBytes(40 * 1024, 6);
     Site().Serve("/files/first.zip", Slow(first));
     Site().Serve("/files/second.zip", Slow(second));
 
@@ -545,7 +522,7 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 
 TEST_F(DownloadTest, ClosingTheTabThatStartedARunLetsItFinish)
 {
-    std::string const body = Body(24 * 1024, 7);
+    std::string const body = PatternBytes(24 * 1024, 7);
     Site().Serve("/files/closing.zip", Slow(body));
     Click(Page().BtnNewTab);
     ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
@@ -586,7 +563,7 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
         WriteFile(taken, "the user's own");
         std::size_t dot = c.name.rfind('.');
         fs::path stored = DownloadsFolder() / (c.name.substr(0, dot) + " (2)" + c.name.substr(dot));
-        std::string const body = Body(4000, seed++);
+        std::string const body = PatternBytes(4000, seed++);
         Site().Serve("/files/" + c.name, Served(body, "application/octet-stream"));
 
         Download(0, "/files/" + c.name);
@@ -626,7 +603,7 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
 
 TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
 {
-    std::string const privateBody = Body(9000, 20);
+    std::string const privateBody = PatternBytes(9000, 20);
     Response login = Served(PageRunning("location.href = '/files/private.zip';"), "text/html; charset=utf-8");
     login.headers.emplace_back("Set-Cookie", "session=s3cr3t; Path=/");
     Site().Serve("/pages/login", login);
@@ -690,7 +667,7 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
 {
     auto const savedLimit = platform::transfer::detail::EngineDownload::StallLimit;
     platform::transfer::detail::EngineDownload::StallLimit = 1s;
-    std::string const body = Body(40 * 1024, 21);
+    std::string const body = PatternBytes(40 * 1024, 21);
     std::string const server = "127.0.0.1:" + std::to_string(Site().Port());
 
     auto status = [&](unsigned code) {
@@ -769,7 +746,7 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
     // Where the folder should be, a file: the run fails before it takes the download over.
     DownloadsFolderSetAside aside;
     WriteFile(DownloadsFolder(), "not a folder");
-    Site().Serve("/files/no-folder.zip", Slow(Body(64 * 1024, 23)));
+    Site().Serve("/files/no-folder.zip", Slow(PatternBytes(64 * 1024, 23)));
     Download(0, "/files/no-folder.zip");
     Ending ending = AwaitDialog();
     ASSERT_TRUE(ending.dialog);
@@ -784,7 +761,7 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
 
 TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)
 {
-    Site().Serve("/files/framed.zip", Served(Body(2000, 22)));
+    Site().Serve("/files/framed.zip", Served(PatternBytes(2000, 22)));
     Site().Serve("/pages/framed",
         "<!doctype html><html><head><meta charset=\"utf-8\"><title>рамка</title></head><body>"
         "<iframe src=\"/files/framed.zip\"></iframe></body></html>",
@@ -808,7 +785,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
     std::vector<std::string> bodies;
     std::vector<foundation::IAsyncAction> runs;
     for (int i = 0; i < count; ++i) {
-        bodies.push_back(Body(24 * 1024, 30 + unsigned(i)));
+        bodies.push_back(PatternBytes(24 * 1024, 30 + unsigned(i)));
         Site().Serve(pathOf(i), Slow(bodies.back()));
         runs.push_back(StartDownload(Site().Url(pathOf(i))));
     }
@@ -846,7 +823,7 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     RUN_IN_PRIVATE_MOUNTS();
     if (std::string why = MountOverDownloads("size=64k,mode=0755"); !why.empty())
         GTEST_SKIP() << why;
-    std::string const body = Body(512 * 1024, 40);
+    std::string const body = PatternBytes(512 * 1024, 40);
     Site().Serve("/files/too-big.bin", Served(body));
 
     Download(0, "/files/too-big.bin");
@@ -863,13 +840,13 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
 
     // Room made: the next download goes through, and the tabs still load.
     fs::remove(DownloadsFolder() / "too-big.bin");
-    Site().Serve("/files/small.bin", Served(Body(4096, 41)));
+    Site().Serve("/files/small.bin", Served(PatternBytes(4096, 41)));
     Download(0, "/files/small.bin");
     ending = AwaitDialog();
     ASSERT_TRUE(ending.dialog);
     EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
     Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadFile(DownloadsFolder() / "small.bin") == Body(4096, 41));
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "small.bin") == PatternBytes(4096, 41));
     Click(Page().BtnNewTab);
     EXPECT_TRUE(WaitForTitle(1, "Домашняя"));
 }
@@ -896,7 +873,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
         fs::permissions(DownloadsFolder(), fs::perms::owner_write, fs::perm_options::add);
         return true;
     };
-    Site().Serve("/files/locked.zip", Served(Body(4096, 42)));
+    Site().Serve("/files/locked.zip", Served(PatternBytes(4096, 42)));
 
     Download(0, "/files/locked.zip");
     Ending ending = AwaitDialog();
@@ -914,14 +891,14 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     ASSERT_TRUE(ending.dialog);
     EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
     Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadFile(DownloadsFolder() / "locked.zip") == Body(4096, 42));
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "locked.zip") == PatternBytes(4096, 42));
 }
 
 TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)
 {
     DownloadsFolderSetAside aside;
     ASSERT_FALSE(fs::exists(DownloadsFolder()));
-    std::string const body = Body(8192, 43);
+    std::string const body = PatternBytes(8192, 43);
     Site().Serve("/files/first.zip", Served(body));
 
     Download(0, "/files/first.zip");
@@ -954,7 +931,7 @@ TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChose
         SCOPED_TRACE(c.what);
         fs::create_directories(DownloadsFolder());
         fs::create_symlink(c.target, DownloadsFolder() / c.name);
-        std::string const body = Body(6000, 44);
+        std::string const body = PatternBytes(6000, 44);
         Site().Serve("/files/" + c.name, Served(body));
 
         Download(0, "/files/" + c.name);
@@ -982,7 +959,7 @@ TEST_F(DownloadTest, TwentyDownloadsOfOneNameAtOnceAreEachSavedWholeUnderNamesOf
     std::multiset<std::string> bodies;
     for (int i = 0; i < count; ++i) {
         std::string path = "/files/twenty/" + std::to_string(i) + "/same.bin";
-        std::string body = Body(40 * 1024 + std::size_t(i) * 512, 60 + unsigned(i));
+        std::string body = PatternBytes(40 * 1024 + std::size_t(i) * 512, 60 + unsigned(i));
         Site().Serve(path, Served(body));
         bodies.insert(body);
         StartDownload(Site().Url(path));
