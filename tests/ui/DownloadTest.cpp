@@ -286,6 +286,19 @@ protected:
         EXPECT_TRUE(ReadFile(DownloadsFolder() / filename) == body);
     }
 
+    // Once a fault is put right: downloading `path` again ends in the
+    // completion dialog, which it closes, and saves `body` under the path's
+    // last segment.
+    void ExpectSavedWhole(std::string const& path, std::string const& body)
+    {
+        Download(0, path);
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
+        Dismiss(*ending.dialog);
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / path.substr(path.rfind('/') + 1)) == body);
+    }
+
     // The next dialog of a run, and whether the panel still showed when it came.
     Ending AwaitDialog() const
     {
@@ -841,12 +854,7 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     // Room made: the next download goes through, and the tabs still load.
     fs::remove(DownloadsFolder() / "too-big.bin");
     Site().Serve("/files/small.bin", Served(PatternBytes(4096, 41)));
-    Download(0, "/files/small.bin");
-    ending = AwaitDialog();
-    ASSERT_TRUE(ending.dialog);
-    EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
-    Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadFile(DownloadsFolder() / "small.bin") == PatternBytes(4096, 41));
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedWhole("/files/small.bin", PatternBytes(4096, 41)));
     Click(Page().BtnNewTab);
     EXPECT_TRUE(WaitForTitle(1, "Домашняя"));
 }
@@ -886,12 +894,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     EXPECT_EQ(NewFiles(), std::vector<std::string>{});
 
     ASSERT_TRUE(writable()) << std::strerror(errno);
-    Download(0, "/files/locked.zip");
-    ending = AwaitDialog();
-    ASSERT_TRUE(ending.dialog);
-    EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
-    Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadFile(DownloadsFolder() / "locked.zip") == PatternBytes(4096, 42));
+    ExpectSavedWhole("/files/locked.zip", PatternBytes(4096, 42));
 }
 
 TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)
