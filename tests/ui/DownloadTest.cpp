@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/IsolatedDesktop.h"
 #include "support/PatternBytes.h"
+#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include "platform/transfer/EngineDownload.h"
@@ -126,9 +127,7 @@ std::string PrivateMountsUnavailable()
 {
     if (geteuid() != 0)
         return "needs root, to mount a file system over the Downloads folder";
-    gint status = 0;
-    if (!g_spawn_command_line_sync("unshare -m true", nullptr, nullptr, &status, nullptr)
-        || !g_spawn_check_wait_status(status, nullptr))
+    if (!RunProgram({"unshare", "-m", "true"}))
         return "cannot make a private mount namespace (unshare -m)";
     return "";
 }

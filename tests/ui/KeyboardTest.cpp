@@ -1,4 +1,6 @@
 #include "support/BrowserFixture.h"
+#include "support/KeyPresses.h"
+#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include <gdk/x11/gdkx.h>
@@ -28,20 +30,14 @@ protected:
         ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
         GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
         auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
-        ASSERT_TRUE(Run("xdotool windowfocus --sync " + std::to_string(window)));
+        ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)}));
         ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
-    }
-
-    static bool Run(std::string const& command)
-    {
-        int status = 0;
-        return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) && g_spawn_check_wait_status(status, nullptr);
     }
 
     // Presses the keys and runs the loop until `done` holds.
     static bool Press(std::string const& keys, std::function<bool()> const& done)
     {
-        return Run("xdotool key --clearmodifiers " + keys) && PumpUntil(done, std::chrono::seconds(10));
+        return PressKeys(keys) && PumpUntil(done, std::chrono::seconds(10));
     }
 
     GtkWidget* Focused() const { return gtk_root_get_focus(GTK_ROOT(gtk_widget_get_root(WidgetOf(Page().TabsPivot)))); }
