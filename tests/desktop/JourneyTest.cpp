@@ -7,6 +7,7 @@
 
 #include "platform/PackageIdentity.h"
 #include "support/DownloadsFolder.h"
+#include "support/HtmlPage.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 
@@ -20,11 +21,6 @@
 
 namespace quorvi::test {
 namespace {
-
-std::string Page(std::string const& title)
-{
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title + "</body></html>";
-}
 
 bool HasCyrillic(std::string const& text)
 {
@@ -40,9 +36,9 @@ class Journey : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Search().Serve("/", Page("Домашняя"), "text/html; charset=utf-8");
-        Search().Serve("/search", Page("Поиск"), "text/html; charset=utf-8");
-        Search().Serve("/page", Page("Страница"), "text/html; charset=utf-8");
+        Search().Serve("/", HtmlPage("Домашняя", "Домашняя"), "text/html; charset=utf-8");
+        Search().Serve("/search", HtmlPage("Поиск", "Поиск"), "text/html; charset=utf-8");
+        Search().Serve("/page", HtmlPage("Страница", "Страница"), "text/html; charset=utf-8");
     }
 
     void SetUp() override

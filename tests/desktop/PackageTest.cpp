@@ -2,6 +2,7 @@
 
 #include "platform/PackageIdentity.h"
 #include "support/Files.h"
+#include "support/HtmlPage.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 
@@ -55,8 +56,7 @@ protected:
     {
         if (!CanTrustTestCertificates())
             GTEST_SKIP() << "needs root, to trust the loopback certificate inside a private mount namespace";
-        Home().Serve("/", "<!doctype html><html><head><meta charset=\"utf-8\"><title>Домашняя</title></head><body>home</body></html>",
-                     "text/html; charset=utf-8");
+        Home().Serve("/", HtmlPage("Домашняя", "home"), "text/html; charset=utf-8");
     }
 
     static LoopbackServer& Home()

@@ -2,6 +2,7 @@
 #include "support/DialogDriver.h"
 #include "support/DownloadsFolder.h"
 #include "support/Files.h"
+#include "support/HtmlPage.h"
 #include "support/IsolatedDesktop.h"
 #include "support/PatternBytes.h"
 #include "support/RunProgram.h"
@@ -63,9 +64,7 @@ std::string Gzipped(std::string const& text)
 // A page whose script runs `script` once it has loaded.
 std::string PageRunning(std::string const& script)
 {
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>страница</title></head><body>"
-           "<script>addEventListener('load', () => {"
-        + script + "});</script></body></html>";
+    return HtmlPage("страница", "<script>addEventListener('load', () => {" + script + "});</script>");
 }
 
 // A script that follows a link with a download attribute to `href`.
@@ -193,9 +192,8 @@ protected:
     {
         BrowserTest::SetUpTestSuite();
         Site().Serve("/pages/download-link",
-            "<!doctype html><html><head><meta charset=\"utf-8\"><title>ссылка</title></head><body>"
-            "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
-            "<script>document.getElementById('link').click();</script></body></html>",
+            HtmlPage("ссылка", "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
+                               "<script>document.getElementById('link').click();</script>"),
             "text/html; charset=utf-8");
     }
 
@@ -625,9 +623,9 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
 
     std::string const answer = "id;sum\n1;42\n";
     Site().Serve("/pages/form",
-        Served("<!doctype html><html><head><meta charset=\"utf-8\"><title>форма</title></head><body>"
-               "<form method=\"post\" action=\"/files/answer.csv\"><input name=\"q\" value=\"1\"></form>"
-               "<script>addEventListener('load', () => document.forms[0].submit());</script></body></html>",
+        Served(HtmlPage("форма",
+                   "<form method=\"post\" action=\"/files/answer.csv\"><input name=\"q\" value=\"1\"></form>"
+                   "<script>addEventListener('load', () => document.forms[0].submit());</script>"),
             "text/html; charset=utf-8"));
     Response posted = Served(answer, "application/octet-stream");
     posted.method = "POST";
@@ -775,8 +773,7 @@ TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)
 {
     Site().Serve("/files/framed.zip", Served(PatternBytes(2000, 22)));
     Site().Serve("/pages/framed",
-        "<!doctype html><html><head><meta charset=\"utf-8\"><title>рамка</title></head><body>"
-        "<iframe src=\"/files/framed.zip\"></iframe></body></html>",
+        HtmlPage("рамка", "<iframe src=\"/files/framed.zip\"></iframe>"),
         "text/html; charset=utf-8");
     Download(0, "/pages/framed");
     ASSERT_TRUE(WaitForTitle(0, "рамка"));

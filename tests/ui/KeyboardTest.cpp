@@ -1,4 +1,5 @@
 #include "support/BrowserFixture.h"
+#include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
@@ -19,9 +20,7 @@ protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
-        Home().Serve("/next",
-                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Дальше</title></head><body>next</body></html>",
-                     "text/html; charset=utf-8");
+        Home().Serve("/next", HtmlPage("Дальше", "next"), "text/html; charset=utf-8");
     }
 
     void SetUp() override
