@@ -1,6 +1,6 @@
 #include "support/RunProgram.h"
 
-#include <gio/gio.h>
+#include <glib.h>
 
 namespace quorvi::test {
 
@@ -15,21 +15,24 @@ std::vector<char const*> ArgvPointers(std::vector<std::string> const& argv)
 
 std::optional<std::string> RunProgram(std::vector<std::string> const& argv, std::string* failure)
 {
-    GError* error = nullptr;
+    // Not GSubprocess: the UI tests' process comes close to 2048 interned
+    // names, and what GSubprocess brings in took it past them now and then.
+    // GLib then drops the first block of its quark table on purpose, which
+    // the leak checker reports.
     auto pointers = ArgvPointers(argv);
-    GSubprocess* process = g_subprocess_newv(pointers.data(), GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE), &error);
     gchar* out = nullptr;
     gchar* err = nullptr;
-    bool ran = process && g_subprocess_communicate_utf8(process, nullptr, nullptr, &out, &err, &error);
-    bool succeeded = ran && g_subprocess_get_if_exited(process) && g_subprocess_get_exit_status(process) == 0;
+    gint status = 0;
+    GError* error = nullptr;
+    bool ran = g_spawn_sync(nullptr, const_cast<gchar**>(pointers.data()), nullptr, G_SPAWN_SEARCH_PATH, nullptr,
+                            nullptr, &out, &err, &status, &error);
+    bool succeeded = ran && g_spawn_check_wait_status(status, nullptr);
     std::string output = out ? out : "";
     if (!succeeded && failure)
         *failure = argv[0] + ": " + (error ? error->message : err ? err : "") + output;
     g_free(out);
     g_free(err);
     g_clear_error(&error);
-    if (process)
-        g_object_unref(process);
     return succeeded ? std::optional(output) : std::nullopt;
 }
 
