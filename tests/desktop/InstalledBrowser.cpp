@@ -49,36 +49,7 @@ std::vector<std::string> Trusting(std::string const& certificate, std::string co
             certificate, SystemBundle, program};
 }
 
-std::vector<char const*> Argv(std::vector<std::string> const& argv)
-{
-    std::vector<char const*> pointers;
-    for (auto const& argument : argv)
-        pointers.push_back(argument.c_str());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 } // namespace
-
-std::optional<std::string> RunProgram(std::vector<std::string> const& argv, std::string* failure)
-{
-    GError* error = nullptr;
-    auto pointers = Argv(argv);
-    GSubprocess* process = g_subprocess_newv(pointers.data(), GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_PIPE), &error);
-    gchar* out = nullptr;
-    gchar* err = nullptr;
-    bool ran = process && g_subprocess_communicate_utf8(process, nullptr, nullptr, &out, &err, &error);
-    bool succeeded = ran && g_subprocess_get_if_exited(process) && g_subprocess_get_exit_status(process) == 0;
-    std::string output = out ? out : "";
-    if (!succeeded && failure)
-        *failure = argv[0] + ": " + (error ? error->message : err ? err : "") + output;
-    g_free(out);
-    g_free(err);
-    g_clear_error(&error);
-    if (process)
-        g_object_unref(process);
-    return succeeded ? std::optional(output) : std::nullopt;
-}
 
 std::string const& DebianPackage()
 {
@@ -153,7 +124,7 @@ BrowserProcess::BrowserProcess(InstalledTree const& tree, std::string const& sea
     g_subprocess_launcher_setenv(launcher, "XDG_DATA_DIRS", dataDirs.c_str(), TRUE);
     GError* error = nullptr;
     auto argv = Trusting(_certificateFile, command);
-    auto pointers = Argv(argv);
+    auto pointers = ArgvPointers(argv);
     _process = g_subprocess_launcher_spawnv(launcher, pointers.data(), &error);
     g_object_unref(launcher);
     if (!_process) {
@@ -213,9 +184,7 @@ void BrowserProcess::Stop()
 
 bool BrowserProcess::WaitForExit(int& status)
 {
-    bool ended = false;
-    g_subprocess_wait_async(_process, nullptr, [](GObject*, GAsyncResult*, gpointer done) { *static_cast<bool*>(done) = true; }, &ended);
-    if (!PumpUntil([&] { return ended; }, std::chrono::seconds(30)))
+    if (!PumpUntilExited(_process, std::chrono::seconds(30)))
         return false;
     status = g_subprocess_get_if_exited(_process) ? g_subprocess_get_exit_status(_process) : -1;
     return true;
@@ -228,25 +197,6 @@ bool BrowserProcess::FocusMainWindow() const
         return false;
     std::string window = found->substr(0, found->find('\n'));
     return bool(RunProgram({"xdotool", "windowfocus", "--sync", window}));
-}
-
-bool PressKeys(std::string const& keys)
-{
-    std::vector<std::string> argv{"xdotool", "key", "--clearmodifiers"};
-    std::size_t start = 0;
-    while (start < keys.size()) {
-        std::size_t space = keys.find(' ', start);
-        argv.push_back(keys.substr(start, space - start));
-        if (space == std::string::npos)
-            break;
-        start = space + 1;
-    }
-    return bool(RunProgram(argv));
-}
-
-bool TypeText(std::string const& text)
-{
-    return bool(RunProgram({"xdotool", "type", "--clearmodifiers", "--delay", "20", text}));
 }
 
 } // namespace quorvi::test

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "desktop/AccessibleTree.h"
+#include "support/KeyPresses.h"
+#include "support/RunProgram.h"
 
 #include <gio/gio.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace quorvi::test {
-
-// Runs a program to its end; gives its standard output, or nothing (with
-// the reason in `failure`) when it could not run or did not succeed.
-std::optional<std::string> RunProgram(std::vector<std::string> const& argv, std::string* failure = nullptr);
 
 // The browser as its users get it: the Debian package built from this build
 // tree by CPack, unpacked into a scratch root.
@@ -65,9 +61,5 @@ private:
     int _pid = 0;
     std::string _certificateFile;
 };
-
-// Real key presses and typing, through the X server, to the focused window.
-bool PressKeys(std::string const& keys);
-bool TypeText(std::string const& text);
 
 } // namespace quorvi::test

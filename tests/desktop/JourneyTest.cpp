@@ -6,6 +6,8 @@
 #include "desktop/InstalledBrowser.h"
 
 #include "platform/PackageIdentity.h"
+#include "support/DownloadsFolder.h"
+#include "support/HtmlPage.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 
@@ -20,11 +22,6 @@
 namespace quorvi::test {
 namespace {
 
-std::string Page(std::string const& title)
-{
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title + "</body></html>";
-}
-
 bool HasCyrillic(std::string const& text)
 {
     for (char const* p = text.c_str(); *p; p = g_utf8_next_char(p)) {
@@ -35,19 +32,13 @@ bool HasCyrillic(std::string const& text)
     return false;
 }
 
-std::string DownloadsFolder()
-{
-    char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-    return configured ? configured : std::string(g_get_home_dir()) + "/Downloads";
-}
-
 class Journey : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Search().Serve("/", Page("Домашняя"), "text/html; charset=utf-8");
-        Search().Serve("/search", Page("Поиск"), "text/html; charset=utf-8");
-        Search().Serve("/page", Page("Страница"), "text/html; charset=utf-8");
+        Search().Serve("/", HtmlPage("Домашняя", "Домашняя"), "text/html; charset=utf-8");
+        Search().Serve("/search", HtmlPage("Поиск", "Поиск"), "text/html; charset=utf-8");
+        Search().Serve("/page", HtmlPage("Страница", "Страница"), "text/html; charset=utf-8");
     }
 
     void SetUp() override
@@ -310,7 +301,7 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
 
     gchar* contents = nullptr;
     gsize size = 0;
-    std::string path = DownloadsFolder() + "/" + name;
+    std::string path = (DownloadsFolder() / name).string();
     ASSERT_TRUE(g_file_get_contents(path.c_str(), &contents, &size, nullptr)) << path;
     EXPECT_EQ(std::string(contents, size), body);
     g_free(contents);

@@ -1,6 +1,8 @@
 #include "desktop/InstalledBrowser.h"
 
 #include "platform/PackageIdentity.h"
+#include "support/Files.h"
+#include "support/HtmlPage.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 
@@ -19,14 +21,6 @@ std::vector<std::string> DesktopFiles()
     std::string id = Id;
     return {"/bin/quorvi-browser", "/share/applications/" + id + ".desktop", "/share/metainfo/" + id + ".metainfo.xml",
             "/share/icons/hicolor/scalable/apps/" + id + ".svg", "/share/icons/hicolor/symbolic/apps/" + id + "-symbolic.svg"};
-}
-
-std::string ReadFile(std::string const& path)
-{
-    gchar* contents = nullptr;
-    std::string text = g_file_get_contents(path.c_str(), &contents, nullptr, nullptr) ? contents : "";
-    g_free(contents);
-    return text;
 }
 
 TEST(Package, DebianPackageHoldsTheApplicationAndDependsOnWhatItLinks)
@@ -62,8 +56,7 @@ protected:
     {
         if (!CanTrustTestCertificates())
             GTEST_SKIP() << "needs root, to trust the loopback certificate inside a private mount namespace";
-        Home().Serve("/", "<!doctype html><html><head><meta charset=\"utf-8\"><title>Домашняя</title></head><body>home</body></html>",
-                     "text/html; charset=utf-8");
+        Home().Serve("/", HtmlPage("Домашняя", "home"), "text/html; charset=utf-8");
     }
 
     static LoopbackServer& Home()

@@ -1,10 +1,12 @@
 #include "Await.h"
+#include "NewDownloadsFile.h"
 #include "TemporaryHome.h"
 
-#include "platform/storage/DownloadsFolder.h"
 #include "platform/transfer/BackgroundDownloader.h"
+#include "support/Files.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
+#include "support/PatternBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvi::test;
 using platform::foundation::Uri;
-using platform::storage::CreationCollisionOption;
-using platform::storage::DownloadsFolder;
 using platform::storage::StorageFile;
 using platform::transfer::BackgroundDownloader;
 using platform::transfer::DownloadOperation;
-
-// Bytes of every value, zeros included, in an order that shows a shifted or repeated block.
-std::string Pattern(std::size_t size)
-{
-    std::string bytes(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = char((i * 7 + i / 256) & 0xFF);
-    return bytes;
-}
 
 class DownloadOperationTest : public testing::Test {
 protected:
@@ -39,7 +30,7 @@ protected:
 
     StorageFile NewFile(std::string const& name = "download.bin")
     {
-        return Await(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+        return NewDownloadsFile(name);
     }
 
     static DownloadOperation Download(std::string const& url, StorageFile const& file)
@@ -50,7 +41,7 @@ protected:
 
 TEST_F(DownloadOperationTest, WritesTheBodyIntoTheFileByteForByte)
 {
-    std::string body = Pattern(300 * 1024 + 17);
+    std::string body = PatternBytes(300 * 1024 + 17);
     server.Serve("/files/data.bin", body);
     StorageFile file = NewFile();
 
@@ -99,7 +90,7 @@ TEST_F(DownloadOperationTest, ATransferThatCannotCompleteFailsWithAReadableMessa
         {"cut in the middle",
             [&] {
                 LoopbackServer::Response response;
-                response.body = Pattern(512 * 1024);
+                response.body = PatternBytes(512 * 1024);
                 response.chunkSize = 64 * 1024;
                 response.cutAfter = 200 * 1024;
                 server.Serve("/cut.bin", response);
@@ -136,7 +127,7 @@ TEST_F(DownloadOperationTest, FollowsRedirects)
 
 TEST_F(DownloadOperationTest, StreamsALargeBodyWhileTheMainLoopKeepsRunning)
 {
-    std::string body = Pattern(6 * 1024 * 1024);
+    std::string body = PatternBytes(6 * 1024 * 1024);
     LoopbackServer::Response response;
     response.body = body;
     response.chunkSize = 96 * 1024;

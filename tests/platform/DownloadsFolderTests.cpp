@@ -1,8 +1,10 @@
 #include "Await.h"
+#include "NewDownloadsFile.h"
 #include "TemporaryHome.h"
 
 #include "platform/storage/DownloadsFolder.h"
 #include "platform/storage/FileNames.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +18,6 @@ using namespace quorvi::test;
 using platform::storage::CreationCollisionOption;
 using platform::storage::DownloadsFolder;
 using platform::storage::StorageFile;
-
-StorageFile Create(std::string const& name)
-{
-    return Await(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
-}
 
 std::vector<std::string> Entries(fs::path const& folder)
 {
@@ -58,7 +55,7 @@ TEST_F(DownloadsFolderTest, UsesTheConfiguredDownloadFolder)
         {
             fs::path elsewhere = home.Path() / "Загрузки";
             home.ConfigureDownloads(elsewhere);
-            std::string path = Create("report.pdf").Path();
+            std::string path = NewDownloadsFile("report.pdf").Path();
             bool right = path == (elsewhere / "report.pdf").string() && fs::is_regular_file(path)
                 && !fs::exists(home.DefaultDownloads());
             std::fprintf(stderr, "created %s\n", path.c_str());
@@ -82,7 +79,7 @@ TEST_F(DownloadsFolderTest, TakenNamesGetNumberedFreeNamesAndTheOldFilesStayAsTh
     };
     for (auto const& c : cases) {
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
-            StorageFile file = Create(c.desired);
+            StorageFile file = NewDownloadsFile(c.desired);
             EXPECT_EQ(file.Name(), c.expected[i]) << c.desired << ", creation " << i + 1;
             WriteFile(file.Path(), "content of " + file.Name());
         }
@@ -147,8 +144,8 @@ TEST_F(DownloadsFolderTest, ASymbolicLinkInTheWayIsNeitherFollowedNorReplaced)
     fs::create_symlink(outside / "precious.txt", home.DefaultDownloads() / "report.pdf");
     fs::create_symlink(outside / "missing.txt", home.DefaultDownloads() / "notes.txt");
 
-    EXPECT_EQ(Create("report.pdf").Name(), "report (2).pdf");
-    EXPECT_EQ(Create("notes.txt").Name(), "notes (2).txt");
+    EXPECT_EQ(NewDownloadsFile("report.pdf").Name(), "report (2).pdf");
+    EXPECT_EQ(NewDownloadsFile("notes.txt").Name(), "notes (2).txt");
 
     EXPECT_TRUE(fs::is_symlink(home.DefaultDownloads() / "report.pdf"));
     EXPECT_TRUE(fs::is_symlink(home.DefaultDownloads() / "notes.txt"));
@@ -163,7 +160,7 @@ TEST_F(DownloadsFolderTest, AFreeNameForALongNameStaysWithinTheFileSystemLimit)
     WriteFile(home.DefaultDownloads() / longName, "first");
 
     for (int n = 2; n <= 3; ++n) {
-        std::string name = Create(longName).Name();
+        std::string name = NewDownloadsFile(longName).Name();
         EXPECT_LE(name.size(), 255u);
         EXPECT_EQ(name, longName.substr(0, 247) + " (" + std::to_string(n) + ").pdf");
     }

@@ -1,11 +1,12 @@
 #include "Await.h"
-#include "IsolatedDesktop.h"
+#include "NewDownloadsFile.h"
 #include "TemporaryHome.h"
 
 #include "platform/launcher/Launcher.h"
-#include "platform/storage/DownloadsFolder.h"
 #include "platform/ui/CurrentWindow.h"
 #include "support/DialogDriver.h"
+#include "support/Files.h"
+#include "support/IsolatedDesktop.h"
 #include "support/MainLoop.h"
 
 #include <gtest/gtest.h>
@@ -19,36 +20,23 @@ namespace fs = std::filesystem;
 using namespace quorvi::test;
 using platform::launcher::Launcher;
 using platform::launcher::LauncherOptions;
-using platform::storage::CreationCollisionOption;
-using platform::storage::DownloadsFolder;
 using platform::storage::StorageFile;
-
-std::vector<std::string> Launches()
-{
-    return RecordedLaunches(IsolatedDesktop::LaunchRecord());
-}
-
-bool IsAppChooser(GtkWindow* window)
-{
-    return GTK_IS_APP_CHOOSER_DIALOG(window);
-}
 
 class LauncherTest : public testing::Test {
 protected:
     TemporaryHome home;
 
-    void SetUp() override { fs::remove(IsolatedDesktop::LaunchRecord()); }
+    void SetUp() override { IsolatedDesktop::ForgetLaunches(); }
 
     void TearDown() override
     {
-        while (GtkWindow* chooser = FindWindow(IsAppChooser))
-            gtk_window_destroy(chooser);
+        DestroyAppChoosers();
         PumpPending();
     }
 
     static StorageFile NewFile(std::string const& name)
     {
-        StorageFile file = Await(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+        StorageFile file = NewDownloadsFile(name);
         WriteFile(file.Path(), "some content");
         return file;
     }
@@ -66,9 +54,9 @@ TEST_F(LauncherTest, OpensTheFileWithTheApplicationAssociatedWithItsType)
     StorageFile file = NewFile(std::string("report final") + RecordedExtension);
 
     EXPECT_TRUE(Await(Launcher::LaunchFileAsync(file)));
-    ASSERT_TRUE(PumpUntil([] { return !Launches().empty(); }));
+    ASSERT_TRUE(PumpUntil([] { return !IsolatedDesktop::Launches().empty(); }));
     PumpPending();
-    EXPECT_EQ(Launches(), std::vector<std::string>{file.Path()});
+    EXPECT_EQ(IsolatedDesktop::Launches(), std::vector<std::string>{file.Path()});
 }
 
 TEST_F(LauncherTest, AnswersFalseWhenNoApplicationIsAssociated)
@@ -78,7 +66,7 @@ TEST_F(LauncherTest, AnswersFalseWhenNoApplicationIsAssociated)
     EXPECT_FALSE(Await(Launcher::LaunchFileAsync(file)));
     EXPECT_FALSE(LauncherOptions().DisplayApplicationPicker()) << "the picker is not shown unless asked for";
     EXPECT_EQ(FindWindow(IsAppChooser), nullptr);
-    EXPECT_TRUE(Launches().empty());
+    EXPECT_TRUE(IsolatedDesktop::Launches().empty());
 }
 
 TEST_F(LauncherTest, AFileThatIsGoneIsAnError)
@@ -88,7 +76,7 @@ TEST_F(LauncherTest, AFileThatIsGoneIsAnError)
 
     std::string failure = FailureOf(Launcher::LaunchFileAsync(file));
     EXPECT_EQ(failure.substr(0, failure.find(':')), "The file \"" + file.Path() + "\" cannot be opened") << failure;
-    EXPECT_TRUE(Launches().empty());
+    EXPECT_TRUE(IsolatedDesktop::Launches().empty());
 }
 
 TEST_F(LauncherTest, ThePickerCancelledAnswersFalseAndLaunchesNothing)
@@ -105,7 +93,7 @@ TEST_F(LauncherTest, ThePickerCancelledAnswersFalseAndLaunchesNothing)
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
     EXPECT_FALSE(Await(launched));
     EXPECT_EQ(FindWindow(IsAppChooser), nullptr);
-    EXPECT_TRUE(Launches().empty());
+    EXPECT_TRUE(IsolatedDesktop::Launches().empty());
 }
 
 TEST_F(LauncherTest, ThePickerClosedByTheWindowManagerAnswersFalse)
@@ -135,8 +123,8 @@ TEST_F(LauncherTest, ThePickerLaunchesTheApplicationTheUserChooses)
 
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_OK);
     EXPECT_TRUE(Await(launched));
-    ASSERT_TRUE(PumpUntil([] { return !Launches().empty(); }));
-    EXPECT_EQ(Launches(), std::vector<std::string>{file.Path()});
+    ASSERT_TRUE(PumpUntil([] { return !IsolatedDesktop::Launches().empty(); }));
+    EXPECT_EQ(IsolatedDesktop::Launches(), std::vector<std::string>{file.Path()});
     EXPECT_EQ(FindWindow(IsAppChooser), nullptr);
 }
 

@@ -1,11 +1,9 @@
 #include "TemporaryHome.h"
 
-#include "IsolatedDesktop.h"
+#include "support/Files.h"
+#include "support/IsolatedDesktop.h"
 
 #include <glib.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -43,20 +41,6 @@ void TemporaryHome::ConfigureDownloads(fs::path const& folder)
 {
     WriteFile(UserDirs(), "XDG_DOWNLOAD_DIR=\"" + folder.string() + "\"\n");
     g_reload_user_special_dirs_cache();
-}
-
-std::string ReadFile(fs::path const& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    return content.str();
-}
-
-void WriteFile(fs::path const& path, std::string const& content)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << content;
 }
 
 } // namespace quorvi::test

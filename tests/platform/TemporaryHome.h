@@ -24,7 +24,4 @@ private:
     std::filesystem::path _path;
 };
 
-std::string ReadFile(std::filesystem::path const& path);
-void WriteFile(std::filesystem::path const& path, std::string const& content);
-
 } // namespace quorvi::test

@@ -2,18 +2,12 @@
 
 #include "platform/ui/StackPanel.h"
 #include "platform/ui/Window.h"
+#include "support/HtmlPage.h"
 #include "support/PlatformHooks.h"
 
 #include <glib.h>
 
 namespace quorvi::test {
-
-namespace {
-std::string const homePageHtml =
-    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Домашняя</title></head><body>home</body></html>";
-std::string const searchPageHtml =
-    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Поиск</title></head><body>results</body></html>";
-} // namespace
 
 LoopbackServer& BrowserTest::Home()
 {
@@ -38,8 +32,8 @@ void BrowserTest::SetUpTestSuite()
     std::string host = "127.0.0.1:" + std::to_string(Home().Port());
     g_setenv("QUORVI_SEARCH_HOST", host.c_str(), TRUE);
     TrustCertificateForHost(Home().Certificate(), "127.0.0.1");
-    Home().Serve("/", homePageHtml, "text/html; charset=utf-8");
-    Home().Serve("/search", searchPageHtml, "text/html; charset=utf-8");
+    Home().Serve("/", HtmlPage("Домашняя", "home"), "text/html; charset=utf-8");
+    Home().Serve("/search", HtmlPage("Поиск", "results"), "text/html; charset=utf-8");
 }
 
 void BrowserTest::SetUp()

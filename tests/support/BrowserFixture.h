@@ -12,12 +12,12 @@
 
 namespace quorvi::test {
 
-// A running browser: the application object, launched once, showing its
-// page in the real window. The home and search host is an https server on
-// loopback that the web views trust; `Site()` is a plain http one.
 // The close button in a tab's header.
 platform::ui::Button CloseButtonOf(platform::ui::PivotItem const& tab);
 
+// A running browser: the application object, launched once, showing its
+// page in the real window. The home and search host is an https server on
+// loopback that the web views trust; `Site()` is a plain http one.
 class BrowserTest : public testing::Test {
 protected:
     static void SetUpTestSuite();

@@ -79,6 +79,17 @@ GtkWindow* WaitForWindow(std::function<bool(GtkWindow*)> const& matches, std::ch
     return found;
 }
 
+bool IsAppChooser(GtkWindow* window)
+{
+    return GTK_IS_APP_CHOOSER_DIALOG(window);
+}
+
+void DestroyAppChoosers()
+{
+    while (GtkWindow* chooser = FindWindow(IsAppChooser))
+        gtk_window_destroy(chooser);
+}
+
 std::optional<MessageDialogDriver> MessageDialogDriver::Find()
 {
     if (GtkWindow* window = FindWindow(IsMessageDialog))

@@ -23,6 +23,12 @@ GtkWindow* FindWindow(std::function<bool(GtkWindow*)> const& matches);
 GtkWindow* WaitForWindow(
     std::function<bool(GtkWindow*)> const& matches, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// Whether the window is the toolkit's application chooser, which the launcher
+// shows for picking an application.
+bool IsAppChooser(GtkWindow* window);
+// Destroys the application choosers still open (after a failure).
+void DestroyAppChoosers();
+
 // An open message dialog (platform::popups::MessageDialog), read and driven
 // the way its user would. Keeps the window object alive, not open.
 class MessageDialogDriver {

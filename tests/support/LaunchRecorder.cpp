@@ -1,6 +1,7 @@
 #include "support/LaunchRecorder.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "support/Files.h"
 
 #include <glib.h>
 
@@ -11,12 +12,6 @@ namespace quorvi::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-void Write(fs::path const& path, std::string const& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 void UpdateMimeDatabase(fs::path const& folder)
 {
@@ -37,21 +32,21 @@ void InstallLaunchRecorder(fs::path const& dataFolder, fs::path const& record)
     auto type = [](std::string const& name, std::string const& extension) {
         return "<mime-type type=\"" + name + "\"><glob pattern=\"*" + extension + "\"/></mime-type>\n";
     };
-    Write(dataFolder / "mime/packages/quorvi-test.xml",
-          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" +
-              type("application/x-quorvi-test-recorded", RecordedExtension) +
-              type("application/x-quorvi-test-orphan", OrphanExtension) + "</mime-info>\n");
+    WriteFile(dataFolder / "mime/packages/quorvi-test.xml",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" +
+                  type("application/x-quorvi-test-recorded", RecordedExtension) +
+                  type("application/x-quorvi-test-orphan", OrphanExtension) + "</mime-info>\n");
     UpdateMimeDatabase(dataFolder / "mime");
 
     fs::path recorder = dataFolder / "record-launch";
-    Write(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
+    WriteFile(recorder, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + record.string() + "'\n");
     fs::permissions(recorder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    Write(dataFolder / "applications/quorvi-test-recorder.desktop",
-          "[Desktop Entry]\nType=Application\nName=Quorvi Test Recorder\nExec=" + recorder.string() +
-              " %f\nMimeType=application/x-quorvi-test-recorded;\n");
-    Write(dataFolder / "applications/mimeapps.list",
-          "[Default Applications]\napplication/x-quorvi-test-recorded=quorvi-test-recorder.desktop\n");
+    WriteFile(dataFolder / "applications/quorvi-test-recorder.desktop",
+              "[Desktop Entry]\nType=Application\nName=Quorvi Test Recorder\nExec=" + recorder.string() +
+                  " %f\nMimeType=application/x-quorvi-test-recorded;\n");
+    WriteFile(dataFolder / "applications/mimeapps.list",
+              "[Default Applications]\napplication/x-quorvi-test-recorded=quorvi-test-recorder.desktop\n");
 }
 
 std::vector<std::string> RecordedLaunches(fs::path const& record)

@@ -1,6 +1,8 @@
 #include "support/MainLoop.h"
 
-#include <glib.h>
+#include <gio/gio.h>
+
+#include <memory>
 
 namespace quorvi::test {
 
@@ -23,6 +25,20 @@ void PumpPending()
 {
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
+}
+
+bool PumpUntilExited(GSubprocess* process, std::chrono::milliseconds timeout)
+{
+    // The answer may come after this has given up: it holds its own share of the flag.
+    auto ended = std::make_shared<bool>(false);
+    g_subprocess_wait_async(
+        process, nullptr,
+        [](GObject*, GAsyncResult*, gpointer data) {
+            std::unique_ptr<std::shared_ptr<bool>> flag(static_cast<std::shared_ptr<bool>*>(data));
+            **flag = true;
+        },
+        new std::shared_ptr<bool>(ended));
+    return PumpUntil([&] { return *ended; }, timeout);
 }
 
 } // namespace quorvi::test

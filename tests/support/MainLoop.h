@@ -3,6 +3,8 @@
 #include <chrono>
 #include <functional>
 
+typedef struct _GSubprocess GSubprocess;
+
 namespace quorvi::test {
 
 // Runs the main loop until `condition` holds or `timeout` passes; gives
@@ -11,5 +13,9 @@ bool PumpUntil(std::function<bool()> const& condition, std::chrono::milliseconds
 
 // Runs whatever the main loop has ready now, without waiting.
 void PumpPending();
+
+// Runs the main loop until the process has ended or `timeout` passes; gives
+// whether it ended.
+bool PumpUntilExited(GSubprocess* process, std::chrono::milliseconds timeout);
 
 } // namespace quorvi::test

@@ -1,6 +1,11 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
-#include "support/LaunchRecorder.h"
+#include "support/DownloadsFolder.h"
+#include "support/Files.h"
+#include "support/HtmlPage.h"
+#include "support/IsolatedDesktop.h"
+#include "support/PatternBytes.h"
+#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include "platform/transfer/EngineDownload.h"
@@ -14,11 +19,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <set>
-#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -29,99 +31,6 @@ namespace foundation = platform::foundation;
 using foundation::Uri;
 using Response = LoopbackServer::Response;
 using namespace std::chrono_literals;
-
-void WriteText(fs::path const& path, std::string const& text)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadBytes(fs::path const& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The launch recorder in a data folder put first in XDG_DATA_DIRS. Done
-// before main(): GIO reads these folders once per process.
-struct Associations {
-    fs::path root;
-    std::string problem;
-
-    Associations()
-    {
-        GError* error = nullptr;
-        char* made = g_dir_make_tmp("quorvi-download-tests-XXXXXX", &error);
-        if (!made) {
-            problem = std::string("no temporary folder: ") + error->message;
-            g_error_free(error);
-            return;
-        }
-        root = made;
-        g_free(made);
-        try {
-            InstallLaunchRecorder(root, Record());
-        } catch (std::exception const& e) {
-            problem = e.what();
-            return;
-        }
-        char const* dirs = g_getenv("XDG_DATA_DIRS");
-        std::string rest = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-        g_setenv("XDG_DATA_DIRS", (root.string() + ":" + rest).c_str(), TRUE);
-    }
-
-    ~Associations()
-    {
-        std::error_code ignored;
-        if (!root.empty())
-            fs::remove_all(root, ignored);
-    }
-
-    fs::path Record() const { return root / "launches.txt"; }
-};
-
-Associations& TheAssociations()
-{
-    static Associations associations;
-    return associations;
-}
-
-[[maybe_unused]] Associations& early = TheAssociations();
-
-std::vector<std::string> Launches()
-{
-    return RecordedLaunches(TheAssociations().Record());
-}
-
-bool IsAppChooser(GtkWindow* window)
-{
-    return GTK_IS_APP_CHOOSER_DIALOG(window);
-}
-
-fs::path DownloadsFolder()
-{
-    if (char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD))
-        return configured;
-    return fs::path(g_getenv("HOME")) / "Downloads";
-}
-
-std::set<std::string> DownloadedNames()
-{
-    std::set<std::string> names;
-    std::error_code missing;
-    for (auto const& entry : fs::directory_iterator(DownloadsFolder(), missing))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-// Every byte value, in an order that no prefix repeats.
-std::string Body(std::size_t size, unsigned seed = 0)
-{
-    std::string body(size, '\0');
-    for (std::size_t i = 0; i < size; ++i)
-        body[i] = char((i * 131 + i / 256 + seed) & 0xFF);
-    return body;
-}
 
 Response Served(std::string body, std::string contentType = "application/zip")
 {
@@ -155,9 +64,7 @@ std::string Gzipped(std::string const& text)
 // A page whose script runs `script` once it has loaded.
 std::string PageRunning(std::string const& script)
 {
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>страница</title></head><body>"
-           "<script>addEventListener('load', () => {"
-        + script + "});</script></body></html>";
+    return HtmlPage("страница", "<script>addEventListener('load', () => {" + script + "});</script>");
 }
 
 // A script that follows a link with a download attribute to `href`.
@@ -219,9 +126,7 @@ std::string PrivateMountsUnavailable()
 {
     if (geteuid() != 0)
         return "needs root, to mount a file system over the Downloads folder";
-    gint status = 0;
-    if (!g_spawn_command_line_sync("unshare -m true", nullptr, nullptr, &status, nullptr)
-        || !g_spawn_check_wait_status(status, nullptr))
+    if (!RunProgram({"unshare", "-m", "true"}))
         return "cannot make a private mount namespace (unshare -m)";
     return "";
 }
@@ -248,10 +153,8 @@ bool PassesInPrivateMounts()
         g_error_free(error);
         return false;
     }
-    bool ended = false;
-    g_subprocess_wait_async(again, nullptr, [](GObject*, GAsyncResult*, gpointer flag) { *static_cast<bool*>(flag) = true; },
-                            &ended);
-    if (!PumpUntil([&] { return ended; }, 300s)) {
+    bool const ended = PumpUntilExited(again, 300s);
+    if (!ended) {
         g_subprocess_force_exit(again);
         g_subprocess_wait(again, nullptr, nullptr);
     }
@@ -289,18 +192,17 @@ protected:
     {
         BrowserTest::SetUpTestSuite();
         Site().Serve("/pages/download-link",
-            "<!doctype html><html><head><meta charset=\"utf-8\"><title>ссылка</title></head><body>"
-            "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
-            "<script>document.getElementById('link').click();</script></body></html>",
+            HtmlPage("ссылка", "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
+                               "<script>document.getElementById('link').click();</script>"),
             "text/html; charset=utf-8");
     }
 
     void SetUp() override
     {
-        ASSERT_TRUE(TheAssociations().problem.empty()) << TheAssociations().problem;
+        ASSERT_TRUE(IsolatedDesktop::Problem().empty()) << IsolatedDesktop::Problem();
         BrowserTest::SetUp();
         _before = DownloadedNames();
-        fs::remove(TheAssociations().Record());
+        IsolatedDesktop::ForgetLaunches();
         ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     }
 
@@ -309,8 +211,7 @@ protected:
         EXPECT_EQ(_ended, _runs) << "every run has ended, its dialog closed";
         // Only after a failure is anything still open or running here: no
         // run may outlive the page, so let each reach its dialog and close it.
-        while (GtkWindow* chooser = FindWindow(IsAppChooser))
-            gtk_window_destroy(chooser);
+        DestroyAppChoosers();
         PumpUntil(
             [&] {
                 if (auto dialog = MessageDialogDriver::Find()) {
@@ -379,7 +280,20 @@ protected:
         for (auto const& name : before)
             after.erase(name);
         EXPECT_EQ(after, std::set<std::string>{filename});
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / filename) == body);
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / filename) == body);
+    }
+
+    // Once a fault is put right: downloading `path` again ends in the
+    // completion dialog, which it closes, and saves `body` under the path's
+    // last segment.
+    void ExpectSavedWhole(std::string const& path, std::string const& body)
+    {
+        Download(0, path);
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
+        Dismiss(*ending.dialog);
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / path.substr(path.rfind('/') + 1)) == body);
     }
 
     // The next dialog of a run, and whether the panel still showed when it came.
@@ -415,7 +329,7 @@ protected:
 
 TEST_F(DownloadTest, ContentTheViewCannotShowIsSavedWhileThePanelNamesItAndTheTabsStayResponsive)
 {
-    std::string const body = Body(48 * 1024);
+    std::string const body = PatternBytes(48 * 1024);
     Site().Serve("/files/report final.zip", Slow(body));
     fs::path const file = DownloadsFolder() / "report final.zip";
 
@@ -437,10 +351,10 @@ TEST_F(DownloadTest, ContentTheViewCannotShowIsSavedWhileThePanelNamesItAndTheTa
     EXPECT_EQ(ending.dialog->Content(), CompletionText("report final.zip"));
     EXPECT_EQ(ending.dialog->ButtonLabels(), (std::vector<std::string>{"Открыть/Установить", "Отмена"}));
     EXPECT_EQ(NewFiles(), std::vector<std::string>{"report final.zip"});
-    EXPECT_TRUE(ReadBytes(file) == body) << "the file differs from what the server sent";
+    EXPECT_TRUE(ReadFile(file) == body) << "the file differs from what the server sent";
 
     Dismiss(*ending.dialog);
-    EXPECT_EQ(ReadBytes(file).size(), body.size());
+    EXPECT_EQ(ReadFile(file).size(), body.size());
     EXPECT_EQ(ShownName(), "report final.zip") << "the name stays after the run";
 }
 
@@ -456,13 +370,13 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
     Response attachment = Served("<!doctype html><title>x</title>", "text/html; charset=utf-8");
     attachment.headers.emplace_back("Content-Disposition", "attachment; filename=\"suggested.html\"");
     Case const cases[] = {
-        {"a type no view shows", "/files/archive.bin", Served(Body(5000, 1), "application/octet-stream"),
+        {"a type no view shows", "/files/archive.bin", Served(PatternBytes(5000, 1), "application/octet-stream"),
             "/files/archive.bin", "archive.bin"},
         {"a page sent as an attachment, with a query and a suggested name", "/files/get.php", attachment,
             "/files/get.php?id=5", "get.php"},
         {"a link with a download attribute to plain text", "/files/notes.txt", Served("просто текст\n", "text/plain"),
             "/pages/download-link", "notes.txt"},
-        {"an escaped Cyrillic name", "/files/отчет.zip", Served(Body(3000, 2)),
+        {"an escaped Cyrillic name", "/files/отчет.zip", Served(PatternBytes(3000, 2)),
             "/files/%D0%BE%D1%82%D1%87%D0%B5%D1%82.zip", "отчет.zip"},
     };
     for (auto const& c : cases) {
@@ -481,7 +395,7 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
 
 TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)
 {
-    std::string const body = Body(20000, 3);
+    std::string const body = PatternBytes(20000, 3);
     Site().Serve("/files/report final.zip", Served(body));
 
     for (int round = 0; round < 2; ++round) {
@@ -494,8 +408,8 @@ TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)
         Dismiss(*ending.dialog);
     }
     EXPECT_EQ(NewFiles(), (std::vector<std::string>{"report final (2).zip", "report final.zip"}));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "report final.zip") == body);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "report final (2).zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "report final.zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "report final (2).zip") == body);
 }
 
 TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
@@ -509,7 +423,7 @@ TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
     };
     Response missing = Served("no such file");
     missing.status = 404;
-    std::string const whole = Body(32 * 1024, 4);
+    std::string const whole = PatternBytes(32 * 1024, 4);
     Response cut = Served(whole);
     cut.cutAfter = 10000;
     std::string const server = "127.0.0.1:" + std::to_string(Site().Port());
@@ -541,7 +455,7 @@ TEST_F(DownloadTest, AFailedTransferCollapsesThePanelReportsWhyAndKeepsTheFile)
 
         fs::path file = DownloadsFolder() / c.path.substr(c.path.rfind('/') + 1);
         ASSERT_TRUE(fs::exists(file));
-        EXPECT_TRUE(ReadBytes(file) == c.written) << "holds " << fs::file_size(file) << " bytes";
+        EXPECT_TRUE(ReadFile(file) == c.written) << "holds " << fs::file_size(file) << " bytes";
 
         if (run) {
             EXPECT_EQ(run->Status(), foundation::AsyncStatus::Started) << "the run ends with its dialog";
@@ -571,7 +485,7 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string const body = Body(3000, 5);
+        std::string const body = PatternBytes(3000, 5);
         Site().Serve(c.route, Served(body));
         std::set<std::string> before = DownloadedNames();
 
@@ -585,8 +499,8 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
 
 TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 {
-    std::string const first = Body(8 * 1024, 5);
-    std::string const second = Body(40 * 1024, 6);
+    std::string const first = PatternBytes(8 * 1024, 5);
+    std::string const second = PatternBytes(40 * 1024, 6);
     Site().Serve("/files/first.zip", Slow(first));
     Site().Serve("/files/second.zip", Slow(second));
 
@@ -611,14 +525,14 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
     }));
     EXPECT_FALSE(panelCameBack) << "a run still in progress does not show the panel again";
     EXPECT_EQ(secondEnd->Content(), CompletionText("second.zip"));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "first.zip") == first);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "second.zip") == second);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "first.zip") == first);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "second.zip") == second);
     Dismiss(*secondEnd);
 }
 
 TEST_F(DownloadTest, ClosingTheTabThatStartedARunLetsItFinish)
 {
-    std::string const body = Body(24 * 1024, 7);
+    std::string const body = PatternBytes(24 * 1024, 7);
     Site().Serve("/files/closing.zip", Slow(body));
     Click(Page().BtnNewTab);
     ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
@@ -632,7 +546,7 @@ TEST_F(DownloadTest, ClosingTheTabThatStartedARunLetsItFinish)
     ASSERT_TRUE(ending.dialog);
     EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена");
     EXPECT_EQ(ending.dialog->Content(), CompletionText("closing.zip"));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "closing.zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "closing.zip") == body);
     Dismiss(*ending.dialog);
 }
 
@@ -653,20 +567,20 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
     unsigned seed = 8;
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(TheAssociations().Record());
+        IsolatedDesktop::ForgetLaunches();
         // The name is taken, so the run stores under a free one.
         fs::path taken = DownloadsFolder() / c.name;
-        WriteText(taken, "the user's own");
+        WriteFile(taken, "the user's own");
         std::size_t dot = c.name.rfind('.');
         fs::path stored = DownloadsFolder() / (c.name.substr(0, dot) + " (2)" + c.name.substr(dot));
-        std::string const body = Body(4000, seed++);
+        std::string const body = PatternBytes(4000, seed++);
         Site().Serve("/files/" + c.name, Served(body, "application/octet-stream"));
 
         Download(0, "/files/" + c.name);
         Ending ending = AwaitDialog();
         ASSERT_TRUE(ending.dialog);
         EXPECT_EQ(ending.dialog->Content(), CompletionText(c.name)) << "the derived name, not the stored one";
-        ASSERT_TRUE(ReadBytes(stored) == body);
+        ASSERT_TRUE(ReadFile(stored) == body);
         Dismiss(*ending.dialog, c.button);
 
         if (c.picker) {
@@ -683,22 +597,23 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
             EXPECT_TRUE(PumpUntil([] { return FindWindow(IsAppChooser) == nullptr; }));
         }
         if (c.launches) {
-            ASSERT_TRUE(PumpUntil([] { return !Launches().empty(); }));
-            EXPECT_EQ(Launches(), std::vector<std::string>{stored.string()});
+            ASSERT_TRUE(PumpUntil([] { return !IsolatedDesktop::Launches().empty(); }));
+            EXPECT_EQ(IsolatedDesktop::Launches(), std::vector<std::string>{stored.string()});
         }
         // Whatever was not asked for has a second to show up.
         std::size_t const launchesExpected = c.launches ? 1 : 0;
-        EXPECT_FALSE(PumpUntil([&] { return Launches().size() > launchesExpected || FindWindow(IsAppChooser); }, 1s))
-            << Launches().size() << " launches";
-        EXPECT_EQ(ReadBytes(taken), "the user's own");
-        EXPECT_TRUE(ReadBytes(stored) == body);
+        EXPECT_FALSE(PumpUntil(
+            [&] { return IsolatedDesktop::Launches().size() > launchesExpected || FindWindow(IsAppChooser); }, 1s))
+            << IsolatedDesktop::Launches().size() << " launches";
+        EXPECT_EQ(ReadFile(taken), "the user's own");
+        EXPECT_TRUE(ReadFile(stored) == body);
         EXPECT_EQ(MessageDialogDriver::OpenCount(), 0u);
     }
 }
 
 TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
 {
-    std::string const privateBody = Body(9000, 20);
+    std::string const privateBody = PatternBytes(9000, 20);
     Response login = Served(PageRunning("location.href = '/files/private.zip';"), "text/html; charset=utf-8");
     login.headers.emplace_back("Set-Cookie", "session=s3cr3t; Path=/");
     Site().Serve("/pages/login", login);
@@ -708,9 +623,9 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
 
     std::string const answer = "id;sum\n1;42\n";
     Site().Serve("/pages/form",
-        Served("<!doctype html><html><head><meta charset=\"utf-8\"><title>форма</title></head><body>"
-               "<form method=\"post\" action=\"/files/answer.csv\"><input name=\"q\" value=\"1\"></form>"
-               "<script>addEventListener('load', () => document.forms[0].submit());</script></body></html>",
+        Served(HtmlPage("форма",
+                   "<form method=\"post\" action=\"/files/answer.csv\"><input name=\"q\" value=\"1\"></form>"
+                   "<script>addEventListener('load', () => document.forms[0].submit());</script>"),
             "text/html; charset=utf-8"));
     Response posted = Served(answer, "application/octet-stream");
     posted.method = "POST";
@@ -749,7 +664,7 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
                 added.push_back(name);
         ASSERT_EQ(added.size(), 1u);
         EXPECT_EQ(ending.dialog->Content(), CompletionText(added[0]));
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / added[0]) == c.body) << ReadBytes(DownloadsFolder() / added[0]);
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / added[0]) == c.body) << ReadFile(DownloadsFolder() / added[0]);
         if (!c.route.empty()) {
             EXPECT_EQ(Site().RequestCount(c.route), 1) << "the server is asked once";
         }
@@ -762,7 +677,7 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
 {
     auto const savedLimit = platform::transfer::detail::EngineDownload::StallLimit;
     platform::transfer::detail::EngineDownload::StallLimit = 1s;
-    std::string const body = Body(40 * 1024, 21);
+    std::string const body = PatternBytes(40 * 1024, 21);
     std::string const server = "127.0.0.1:" + std::to_string(Site().Port());
 
     auto status = [&](unsigned code) {
@@ -827,7 +742,7 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
         EXPECT_TRUE(g_utf8_validate(content.data(), gssize(content.size()), nullptr)) << content;
         EXPECT_LT(g_utf8_strlen(content.c_str(), -1), 300) << "the dialog stays of a readable size";
         fs::path file = DownloadsFolder() / c.path.substr(c.path.rfind('/') + 1);
-        std::string held = ReadBytes(file);
+        std::string held = ReadFile(file);
         EXPECT_LE(held.size(), c.mayHold);
         EXPECT_TRUE(body.compare(0, held.size(), held) == 0) << "the file holds the start of the body and no more";
         Dismiss(*ending.dialog, "");
@@ -840,8 +755,8 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
 {
     // Where the folder should be, a file: the run fails before it takes the download over.
     DownloadsFolderSetAside aside;
-    WriteText(DownloadsFolder(), "not a folder");
-    Site().Serve("/files/no-folder.zip", Slow(Body(64 * 1024, 23)));
+    WriteFile(DownloadsFolder(), "not a folder");
+    Site().Serve("/files/no-folder.zip", Slow(PatternBytes(64 * 1024, 23)));
     Download(0, "/files/no-folder.zip");
     Ending ending = AwaitDialog();
     ASSERT_TRUE(ending.dialog);
@@ -850,16 +765,15 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
     EXPECT_EQ(Site().RequestCount("/files/no-folder.zip"), 1) << "the view's own request";
     Dismiss(*ending.dialog, "");
     PumpPending();
-    EXPECT_EQ(ReadBytes(DownloadsFolder()), "not a folder");
+    EXPECT_EQ(ReadFile(DownloadsFolder()), "not a folder");
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
 
 TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)
 {
-    Site().Serve("/files/framed.zip", Served(Body(2000, 22)));
+    Site().Serve("/files/framed.zip", Served(PatternBytes(2000, 22)));
     Site().Serve("/pages/framed",
-        "<!doctype html><html><head><meta charset=\"utf-8\"><title>рамка</title></head><body>"
-        "<iframe src=\"/files/framed.zip\"></iframe></body></html>",
+        HtmlPage("рамка", "<iframe src=\"/files/framed.zip\"></iframe>"),
         "text/html; charset=utf-8");
     Download(0, "/pages/framed");
     ASSERT_TRUE(WaitForTitle(0, "рамка"));
@@ -880,7 +794,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
     std::vector<std::string> bodies;
     std::vector<foundation::IAsyncAction> runs;
     for (int i = 0; i < count; ++i) {
-        bodies.push_back(Body(24 * 1024, 30 + unsigned(i)));
+        bodies.push_back(PatternBytes(24 * 1024, 30 + unsigned(i)));
         Site().Serve(pathOf(i), Slow(bodies.back()));
         runs.push_back(StartDownload(Site().Url(pathOf(i))));
     }
@@ -904,7 +818,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
         Dismiss(*ending.dialog);
     }
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(ReadBytes(DownloadsFolder() / ("six-" + std::to_string(i) + ".bin")) == bodies[std::size_t(i)])
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / ("six-" + std::to_string(i) + ".bin")) == bodies[std::size_t(i)])
             << i;
     EXPECT_EQ(NewFiles().size(), std::size_t(count));
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
@@ -918,7 +832,7 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     RUN_IN_PRIVATE_MOUNTS();
     if (std::string why = MountOverDownloads("size=64k,mode=0755"); !why.empty())
         GTEST_SKIP() << why;
-    std::string const body = Body(512 * 1024, 40);
+    std::string const body = PatternBytes(512 * 1024, 40);
     Site().Serve("/files/too-big.bin", Served(body));
 
     Download(0, "/files/too-big.bin");
@@ -929,19 +843,14 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     EXPECT_NE(content.find((DownloadsFolder() / "too-big.bin").string()), std::string::npos) << content;
     EXPECT_NE(content.find(std::strerror(ENOSPC)), std::string::npos) << content;
     Dismiss(*ending.dialog, "");
-    std::string kept = ReadBytes(DownloadsFolder() / "too-big.bin");
+    std::string kept = ReadFile(DownloadsFolder() / "too-big.bin");
     EXPECT_LT(kept.size(), body.size());
     EXPECT_TRUE(body.compare(0, kept.size(), kept) == 0) << "the file keeps what was written, in order";
 
     // Room made: the next download goes through, and the tabs still load.
     fs::remove(DownloadsFolder() / "too-big.bin");
-    Site().Serve("/files/small.bin", Served(Body(4096, 41)));
-    Download(0, "/files/small.bin");
-    ending = AwaitDialog();
-    ASSERT_TRUE(ending.dialog);
-    EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
-    Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "small.bin") == Body(4096, 41));
+    Site().Serve("/files/small.bin", Served(PatternBytes(4096, 41)));
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedWhole("/files/small.bin", PatternBytes(4096, 41)));
     Click(Page().BtnNewTab);
     EXPECT_TRUE(WaitForTitle(1, "Домашняя"));
 }
@@ -968,7 +877,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
         fs::permissions(DownloadsFolder(), fs::perms::owner_write, fs::perm_options::add);
         return true;
     };
-    Site().Serve("/files/locked.zip", Served(Body(4096, 42)));
+    Site().Serve("/files/locked.zip", Served(PatternBytes(4096, 42)));
 
     Download(0, "/files/locked.zip");
     Ending ending = AwaitDialog();
@@ -981,19 +890,14 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     EXPECT_EQ(NewFiles(), std::vector<std::string>{});
 
     ASSERT_TRUE(writable()) << std::strerror(errno);
-    Download(0, "/files/locked.zip");
-    ending = AwaitDialog();
-    ASSERT_TRUE(ending.dialog);
-    EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
-    Dismiss(*ending.dialog);
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "locked.zip") == Body(4096, 42));
+    ExpectSavedWhole("/files/locked.zip", PatternBytes(4096, 42));
 }
 
 TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)
 {
     DownloadsFolderSetAside aside;
     ASSERT_FALSE(fs::exists(DownloadsFolder()));
-    std::string const body = Body(8192, 43);
+    std::string const body = PatternBytes(8192, 43);
     Site().Serve("/files/first.zip", Served(body));
 
     Download(0, "/files/first.zip");
@@ -1003,7 +907,7 @@ TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)
     EXPECT_EQ(ending.dialog->Content(), CompletionText("first.zip"));
     Dismiss(*ending.dialog);
     EXPECT_TRUE(fs::is_directory(DownloadsFolder()));
-    EXPECT_TRUE(ReadBytes(DownloadsFolder() / "first.zip") == body);
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "first.zip") == body);
 }
 
 TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChosen)
@@ -1013,7 +917,7 @@ TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChose
     ASSERT_TRUE(made) << error->message;
     fs::path const elsewhere = made;
     g_free(made);
-    WriteText(elsewhere / "precious.txt", "the user's own file");
+    WriteFile(elsewhere / "precious.txt", "the user's own file");
     struct Case {
         char const* what;
         std::string name;
@@ -1026,7 +930,7 @@ TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChose
         SCOPED_TRACE(c.what);
         fs::create_directories(DownloadsFolder());
         fs::create_symlink(c.target, DownloadsFolder() / c.name);
-        std::string const body = Body(6000, 44);
+        std::string const body = PatternBytes(6000, 44);
         Site().Serve("/files/" + c.name, Served(body));
 
         Download(0, "/files/" + c.name);
@@ -1041,9 +945,9 @@ TEST_F(DownloadTest, ASymbolicLinkPlantedAtTheNameIsLeftAloneAndAFreeNameIsChose
         EXPECT_EQ(fs::read_symlink(link), c.target);
         fs::path const chosen = DownloadsFolder() / (fs::path(c.name).stem().string() + " (2).zip");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(chosen)));
-        EXPECT_TRUE(ReadBytes(chosen) == body);
+        EXPECT_TRUE(ReadFile(chosen) == body);
     }
-    EXPECT_EQ(ReadBytes(elsewhere / "precious.txt"), "the user's own file");
+    EXPECT_EQ(ReadFile(elsewhere / "precious.txt"), "the user's own file");
     EXPECT_FALSE(fs::exists(fs::symlink_status(elsewhere / "would-be-created.txt")));
     fs::remove_all(elsewhere);
 }
@@ -1054,7 +958,7 @@ TEST_F(DownloadTest, TwentyDownloadsOfOneNameAtOnceAreEachSavedWholeUnderNamesOf
     std::multiset<std::string> bodies;
     for (int i = 0; i < count; ++i) {
         std::string path = "/files/twenty/" + std::to_string(i) + "/same.bin";
-        std::string body = Body(40 * 1024 + std::size_t(i) * 512, 60 + unsigned(i));
+        std::string body = PatternBytes(40 * 1024 + std::size_t(i) * 512, 60 + unsigned(i));
         Site().Serve(path, Served(body));
         bodies.insert(body);
         StartDownload(Site().Url(path));
@@ -1073,7 +977,7 @@ TEST_F(DownloadTest, TwentyDownloadsOfOneNameAtOnceAreEachSavedWholeUnderNamesOf
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
     std::multiset<std::string> saved;
     for (auto const& name : names)
-        saved.insert(ReadBytes(DownloadsFolder() / name));
+        saved.insert(ReadFile(DownloadsFolder() / name));
     EXPECT_TRUE(saved == bodies) << "each file holds exactly one download's bytes";
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }

@@ -1,7 +1,8 @@
 #include "support/BrowserFixture.h"
+#include "support/HtmlPage.h"
+#include "support/KeyPresses.h"
+#include "support/RunProgram.h"
 #include "support/Widgets.h"
-
-#include "platform/ui/StackPanel.h"
 
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
@@ -19,9 +20,7 @@ protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
-        Home().Serve("/next",
-                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Дальше</title></head><body>next</body></html>",
-                     "text/html; charset=utf-8");
+        Home().Serve("/next", HtmlPage("Дальше", "next"), "text/html; charset=utf-8");
     }
 
     void SetUp() override
@@ -30,20 +29,14 @@ protected:
         ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
         GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
         auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
-        ASSERT_TRUE(Run("xdotool windowfocus --sync " + std::to_string(window)));
+        ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)}));
         ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
-    }
-
-    static bool Run(std::string const& command)
-    {
-        int status = 0;
-        return g_spawn_command_line_sync(command.c_str(), nullptr, nullptr, &status, nullptr) && g_spawn_check_wait_status(status, nullptr);
     }
 
     // Presses the keys and runs the loop until `done` holds.
     static bool Press(std::string const& keys, std::function<bool()> const& done)
     {
-        return Run("xdotool key --clearmodifiers " + keys) && PumpUntil(done, std::chrono::seconds(10));
+        return PressKeys(keys) && PumpUntil(done, std::chrono::seconds(10));
     }
 
     GtkWidget* Focused() const { return gtk_root_get_focus(GTK_ROOT(gtk_widget_get_root(WidgetOf(Page().TabsPivot)))); }
@@ -55,11 +48,6 @@ protected:
         int end = 0;
         return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) && start == 0 &&
                end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
-    }
-
-    ui::Button CloseButtonOf(uint32_t index) const
-    {
-        return Tab(index).Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
     }
 };
 
@@ -124,7 +112,7 @@ TEST_F(KeyboardTest, TabReachesTheSelectedTabsCloseButtonWhichClosesIt)
 {
     Click(Page().BtnNewTab);
     ASSERT_EQ(Page().TabsPivot.Items().Size(), 2u);
-    ui::Button closeButton = CloseButtonOf(1);
+    ui::Button closeButton = CloseButtonOf(Tab(1));
     int presses = 0;
     while (Focused() != WidgetOf(closeButton) && presses < 12) {
         GtkWidget* before = Focused();

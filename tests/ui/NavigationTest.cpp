@@ -1,4 +1,5 @@
 #include "support/BrowserFixture.h"
+#include "support/HtmlPage.h"
 #include "support/Widgets.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -11,22 +12,16 @@ namespace {
 
 namespace ui = platform::ui;
 
-std::string Html(std::string const& title)
-{
-    return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>" + title +
-           "</body></html>";
-}
-
 class NavigationTest : public BrowserTest {
 protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
-        Home().Serve("/privet", Html("Привет"), "text/html; charset=utf-8");
-        Home().Serve("/one", Html("Первая"), "text/html; charset=utf-8");
-        Home().Serve("/two", Html("Вторая"), "text/html; charset=utf-8");
-        Home().Serve("/page", Html("Страница"), "text/html; charset=utf-8");
-        Home().Serve("/untitled", Html(""), "text/html; charset=utf-8");
+        Home().Serve("/privet", HtmlPage("Привет", "Привет"), "text/html; charset=utf-8");
+        Home().Serve("/one", HtmlPage("Первая", "Первая"), "text/html; charset=utf-8");
+        Home().Serve("/two", HtmlPage("Вторая", "Вторая"), "text/html; charset=utf-8");
+        Home().Serve("/page", HtmlPage("Страница", "Страница"), "text/html; charset=utf-8");
+        Home().Serve("/untitled", HtmlPage("", ""), "text/html; charset=utf-8");
         Home().Serve("/late-title",
                      "<!doctype html><html><head><meta charset=\"utf-8\"></head><body><script>"
                      "document.title = 'Позже';</script></body></html>",

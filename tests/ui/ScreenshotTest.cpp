@@ -5,6 +5,7 @@
 
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
+#include "support/DownloadsFolder.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
@@ -81,12 +82,6 @@ std::vector<guchar> PixelsOf(GtkWidget* widget)
     return pixels;
 }
 
-fs::path DownloadsFolder()
-{
-    char const* configured = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-    return configured ? fs::path(configured) : fs::path(g_get_home_dir()) / "Downloads";
-}
-
 class ScreenshotTest : public BrowserTest {
 protected:
     static void SetUpTestSuite()
@@ -114,9 +109,7 @@ protected:
             _scratch = true;
             g_free(made);
         }
-        std::error_code missing;
-        for (auto const& entry : fs::directory_iterator(DownloadsFolder(), missing))
-            _downloaded.insert(entry.path());
+        _downloaded = DownloadedNames();
         ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     }
 
@@ -124,10 +117,9 @@ protected:
     {
         if (_scratch)
             fs::remove_all(_folder);
-        std::error_code missing;
-        for (auto const& entry : fs::directory_iterator(DownloadsFolder(), missing))
-            if (!_downloaded.count(entry.path()))
-                fs::remove(entry.path());
+        for (auto const& name : DownloadedNames())
+            if (!_downloaded.count(name))
+                fs::remove(DownloadsFolder() / name);
         BrowserTest::TearDown();
     }
 
@@ -162,7 +154,7 @@ protected:
 
     std::string _folder;
     bool _scratch = false;
-    std::set<fs::path> _downloaded; // what the Downloads folder held before
+    std::set<std::string> _downloaded; // what the Downloads folder held before
 };
 
 TEST_F(ScreenshotTest, TheMainWindowAndTheDownloadDialogs)

@@ -66,13 +66,7 @@ TEST(SingleInstance, ASecondStartHandsOverToTheRunningBrowserAndEnds)
 
     BrowserProcess second;
     ASSERT_TRUE(second);
-    // The callback may come after a failed test has gone: it holds its own share of the flag.
-    auto secondEnded = std::make_shared<bool>(false);
-    g_subprocess_wait_async(second.get(), nullptr, [](GObject*, GAsyncResult*, gpointer data) {
-        std::unique_ptr<std::shared_ptr<bool>> ended(static_cast<std::shared_ptr<bool>*>(data));
-        **ended = true;
-    }, new std::shared_ptr<bool>(secondEnded));
-    ASSERT_TRUE(PumpUntil([&] { return *secondEnded; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(PumpUntilExited(second.get(), std::chrono::seconds(30)));
     EXPECT_TRUE(g_subprocess_get_if_exited(second.get()));
     EXPECT_EQ(g_subprocess_get_exit_status(second.get()), 0);
 

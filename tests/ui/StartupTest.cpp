@@ -4,7 +4,6 @@
 
 #include "platform/PackageIdentity.h"
 #include "platform/ui/CurrentWindow.h"
-#include "platform/ui/StackPanel.h"
 #include "platform/ui/Window.h"
 
 #include <gio/gio.h>
@@ -86,7 +85,7 @@ TEST_F(StartupTest, ControlsCarryTheirNamesAndTooltips)
     EXPECT_STREQ(gtk_entry_get_placeholder_text(GTK_ENTRY(WidgetOf(Page().UrlTextBox))), "Адрес или поисковый запрос");
     EXPECT_EQ(Page().UrlTextBox.AccessibleName(), "Адрес или поисковый запрос");
 
-    auto closeButton = Tab(0).Header().as<ui::StackPanel>().Children().GetAt(1).as<ui::Button>();
+    auto closeButton = CloseButtonOf(Tab(0));
     EXPECT_EQ(closeButton.Content(), "\uE711");
     GtkWidget* icon = gtk_button_get_child(GTK_BUTTON(WidgetOf(closeButton)));
     ASSERT_TRUE(GTK_IS_IMAGE(icon));

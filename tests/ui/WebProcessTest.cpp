@@ -1,4 +1,5 @@
 #include "support/BrowserFixture.h"
+#include "support/HtmlPage.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
@@ -33,9 +34,7 @@ protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
-        Site().Serve("/victim",
-                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Жертва</title></head><body>жертва</body></html>",
-                     "text/html; charset=utf-8");
+        Site().Serve("/victim", HtmlPage("Жертва", "жертва"), "text/html; charset=utf-8");
     }
 };
 

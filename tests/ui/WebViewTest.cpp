@@ -1,4 +1,5 @@
 #include "support/BrowserFixture.h"
+#include "support/HtmlPage.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
@@ -16,12 +17,13 @@ protected:
         BrowserTest::SetUpTestSuite();
         // The page goes to an address that tells what became of its requests.
         Home().Serve("/asks-permission",
-                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>asking</title></head><body><script>"
-                     "Notification.requestPermission().then(notifications => {"
-                     "  const report = location => window.location.replace("
-                     "    '/verdict?notifications=' + notifications + '&location=' + location);"
-                     "  navigator.geolocation.getCurrentPosition(() => report('granted'), () => report('denied'));"
-                     "});</script></body></html>",
+                     HtmlPage("asking",
+                              "<script>"
+                              "Notification.requestPermission().then(notifications => {"
+                              "  const report = location => window.location.replace("
+                              "    '/verdict?notifications=' + notifications + '&location=' + location);"
+                              "  navigator.geolocation.getCurrentPosition(() => report('granted'), () => report('denied'));"
+                              "});</script>"),
                      "text/html; charset=utf-8");
         Home().Serve("/verdict", "<!doctype html><title>verdict</title>", "text/html; charset=utf-8");
         // One link that fills the page and asks for a new window.

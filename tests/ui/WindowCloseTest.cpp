@@ -1,5 +1,6 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
+#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include "platform/ui/CurrentWindow.h"
@@ -42,22 +43,16 @@ TEST_F(WindowCloseTest, TheWindowClosesWhileDialogsAreOpenAndTakesThemWithIt)
 }
 
 // What xdotool prints, or "" when it fails.
-std::string Xdotool(std::string const& arguments)
+std::string Xdotool(std::vector<std::string> arguments)
 {
-    std::string command = "xdotool " + arguments;
-    gchar* out = nullptr;
-    gint status = 0;
-    if (!g_spawn_command_line_sync(command.c_str(), &out, nullptr, &status, nullptr))
-        return "";
-    std::string text = out ? out : "";
-    g_free(out);
-    return g_spawn_check_wait_status(status, nullptr) ? text : "";
+    arguments.insert(arguments.begin(), "xdotool");
+    return RunProgram(arguments).value_or("");
 }
 
 std::vector<unsigned long> VisibleWindowsOf(GPid pid)
 {
     std::vector<unsigned long> ids;
-    std::istringstream lines(Xdotool("search --onlyvisible --pid " + std::to_string(pid) + " --name ."));
+    std::istringstream lines(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "."}));
     for (unsigned long id; lines >> id;)
         ids.push_back(id);
     return ids;
@@ -75,24 +70,22 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
     g_object_unref(launcher);
     ASSERT_TRUE(browser) << (error ? error->message : "");
     GPid pid = std::stoi(g_subprocess_get_identifier(browser));
-    bool ended = false;
-    g_subprocess_wait_async(browser, nullptr, [](GObject*, GAsyncResult*, gpointer flag) { *static_cast<bool*>(flag) = true; },
-                            &ended);
 
     unsigned long main = 0;
     ASSERT_TRUE(PumpUntil([&] {
-        std::istringstream found(Xdotool("search --onlyvisible --pid " + std::to_string(pid) + " --name '^Quorvi Browser$'"));
+        std::istringstream found(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quorvi Browser$"}));
         return bool(found >> main);
     }, std::chrono::seconds(30)));
 
     // The About button ends the top row, at its right.
-    std::istringstream geometry(Xdotool("getwindowgeometry --shell " + std::to_string(main)));
+    std::istringstream geometry(Xdotool({"getwindowgeometry", "--shell", std::to_string(main)}));
     int width = 0;
     for (std::string line; std::getline(geometry, line);)
         if (line.rfind("WIDTH=", 0) == 0)
             width = std::stoi(line.substr(6));
     ASSERT_GT(width, 100);
-    std::string click = "mousemove --window " + std::to_string(main) + " " + std::to_string(width - 20) + " 20 click 1";
+    std::vector<std::string> const click{"mousemove", "--window", std::to_string(main), std::to_string(width - 20), "20",
+                                         "click", "1"};
     bool opened = PumpUntil([&] {
         if (VisibleWindowsOf(pid).size() < 2)
             Xdotool(click);
@@ -101,7 +94,8 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
     EXPECT_TRUE(opened) << "the About message did not open";
 
     RequestCloseAsWindowManager(main);
-    EXPECT_TRUE(PumpUntil([&] { return ended; }, std::chrono::seconds(30))) << "the program goes on running";
+    bool const ended = PumpUntilExited(browser, std::chrono::seconds(30));
+    EXPECT_TRUE(ended) << "the program goes on running";
     if (!ended) {
         g_subprocess_send_signal(browser, SIGKILL);
         g_subprocess_wait(browser, nullptr, nullptr);

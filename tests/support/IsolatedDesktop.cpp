@@ -1,6 +1,4 @@
-#include "IsolatedDesktop.h"
-
-#include "support/LaunchRecorder.h"
+#include "support/IsolatedDesktop.h"
 
 #include "platform/foundation/GLibHolders.h"
 
@@ -13,15 +11,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Kept, not thrown: an exception before main() would end the binary before
+// any test could report it.
 struct Session {
     fs::path root;
+    std::string problem;
 
     Session()
     {
         platform::foundation::GErrorOut error;
-        platform::foundation::GCharPtr made(g_dir_make_tmp("quorvi-platform-tests-XXXXXX", error.get()));
-        if (!made)
-            throw std::runtime_error("No temporary folder for the tests: " + error.Message());
+        platform::foundation::GCharPtr made(g_dir_make_tmp("quorvi-tests-XXXXXX", error.get()));
+        if (!made) {
+            problem = "No temporary folder for the tests: " + error.Message();
+            return;
+        }
         root = made.get();
 
         for (auto [variable, folder] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"},
@@ -30,13 +33,18 @@ struct Session {
             g_setenv(variable, (root / folder).c_str(), TRUE);
         }
 
-        InstallLaunchRecorder(root / "data", root / "launches.txt");
+        try {
+            InstallLaunchRecorder(root / "data", root / "launches.txt");
+        } catch (std::exception const& e) {
+            problem = e.what();
+        }
     }
 
     ~Session()
     {
         std::error_code ignored;
-        fs::remove_all(root, ignored);
+        if (!root.empty())
+            fs::remove_all(root, ignored);
     }
 };
 
@@ -51,8 +59,15 @@ Session& TheSession()
 
 } // namespace
 
+std::string const& IsolatedDesktop::Problem()
+{
+    return TheSession().problem;
+}
+
 fs::path IsolatedDesktop::Root()
 {
+    if (!Problem().empty())
+        throw std::runtime_error(Problem());
     return TheSession().root;
 }
 
@@ -69,6 +84,16 @@ fs::path IsolatedDesktop::ConfigHome()
 fs::path IsolatedDesktop::LaunchRecord()
 {
     return Root() / "launches.txt";
+}
+
+std::vector<std::string> IsolatedDesktop::Launches()
+{
+    return RecordedLaunches(LaunchRecord());
+}
+
+void IsolatedDesktop::ForgetLaunches()
+{
+    fs::remove(LaunchRecord());
 }
 
 } // namespace quorvi::test
