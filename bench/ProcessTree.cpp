@@ -18,14 +18,14 @@ namespace bench {
 
 double Now()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
 long long RealMicroseconds()
 {
-    timespec t {};
+    timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
 }
@@ -77,7 +77,7 @@ std::vector<pid_t> Descendants(bool zombies)
         closedir(proc);
     }
     std::vector<pid_t> found;
-    std::vector<pid_t> pending {getpid()};
+    std::vector<pid_t> pending{getpid()};
     while (!pending.empty()) {
         pid_t pid = pending.back();
         pending.pop_back();

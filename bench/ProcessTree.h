@@ -8,8 +8,8 @@
 
 namespace bench {
 
-double Now();                  // monotonic seconds
-long long RealMicroseconds();  // wall clock, as the server logs it
+double Now();                 // monotonic seconds
+long long RealMicroseconds(); // wall clock, as the server logs it
 [[noreturn]] void Fail(std::string const& message);
 
 // Starts ARGV as a child; never returns in the child.

@@ -6,12 +6,12 @@
 // Every half second it also samples memory: this process's (the user
 // interface's) and that of its whole tree (web and network processes too).
 
+#include "ProcessTree.h"
 #include "platform/foundation/Async.h"
 #include "platform/foundation/Uri.h"
 #include "platform/storage/DownloadsFolder.h"
 #include "platform/transfer/BackgroundDownloader.h"
 #include "platform/ui/WebEngine.h"
-#include "ProcessTree.h"
 
 #include <gio/gio.h>
 #include <webkit/webkit.h>
@@ -71,7 +71,7 @@ struct Outcome {
 };
 
 foundation::IAsyncAction Download(std::string url, std::string name, Outcome& outcome, MemorySamples& memory,
-    GMainLoop* loop)
+                                  GMainLoop* loop)
 {
     try {
         auto file = co_await storage::DownloadsFolder::CreateFileAsync(
@@ -108,7 +108,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorvi-bench-download: %s\n", error->message);
             return 2;
         }
-        webkit_network_session_allow_tls_certificate_for_host(ui::detail::SharedNetworkSession(), certificate, "127.0.0.1");
+        webkit_network_session_allow_tls_certificate_for_host(ui::detail::SharedNetworkSession(), certificate,
+                                                              "127.0.0.1");
         g_object_unref(certificate);
     }
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
@@ -116,16 +117,19 @@ int main(int argc, char** argv)
     Ticks ticks;
     ticks.lateness.last = g_get_monotonic_time();
     ticks.lateness.late.reserve(1 << 16);
-    g_timeout_add(TickMs, [](gpointer data) -> gboolean {
-        auto* t = static_cast<Ticks*>(data);
-        gint64 now = g_get_monotonic_time();
-        t->lateness.late.push_back(std::max<gint64>(0, now - t->lateness.last - gint64(TickMs) * 1000));
-        // The sample's own cost would count as lateness: the next tick starts after it.
-        if (t->memory.transferring && t->lateness.late.size() % TicksPerSample == 0)
-            t->memory.Take();
-        t->lateness.last = g_get_monotonic_time();
-        return G_SOURCE_CONTINUE;
-    }, &ticks);
+    g_timeout_add(
+        TickMs,
+        [](gpointer data) -> gboolean {
+            auto* t = static_cast<Ticks*>(data);
+            gint64 now = g_get_monotonic_time();
+            t->lateness.late.push_back(std::max<gint64>(0, now - t->lateness.last - gint64(TickMs) * 1000));
+            // The sample's own cost would count as lateness: the next tick starts after it.
+            if (t->memory.transferring && t->lateness.late.size() % TicksPerSample == 0)
+                t->memory.Take();
+            t->lateness.last = g_get_monotonic_time();
+            return G_SOURCE_CONTINUE;
+        },
+        &ticks);
 
     Outcome outcome;
     // The coroutine runs until its first wait here; the loop does the rest.
@@ -145,7 +149,7 @@ int main(int argc, char** argv)
     auto const& memory = ticks.memory;
     std::printf("path=%s bytes=%lld seconds=%.3f ticks=%zu late_max_ms=%.1f late_p99_ms=%.1f ui_growth_kib=%lld "
                 "tree_peak_kib=%lld\n",
-        outcome.path.c_str(), static_cast<long long>(info.st_size), (outcome.finished - outcome.started) / 1e6,
-        late.size(), maxMs, p99Ms, memory.uiPeak - memory.uiAtStart, memory.treePeak);
+                outcome.path.c_str(), static_cast<long long>(info.st_size), (outcome.finished - outcome.started) / 1e6,
+                late.size(), maxMs, p99Ms, memory.uiPeak - memory.uiAtStart, memory.treePeak);
     return 0;
 }

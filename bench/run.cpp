@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     double started = Now();
     pid_t child = Start(argv + i + 1);
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     while (true) {
         pid_t done = wait4(child, &status, WNOHANG, &usage);
         if (done == child)

@@ -80,13 +80,11 @@ void ServeBytes(Server* server, SoupServerMessage* message, guint64 size)
     soup_message_headers_set_content_length(headers, goffset(size));
     soup_message_body_set_accumulate(soup_server_message_get_response_body(message), FALSE);
     soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
-    g_signal_connect(message, "wrote-chunk", G_CALLBACK(+[](SoupServerMessage* m, gpointer data) {
-                         static_cast<Stream*>(data)->QueueNext(m);
-                     }),
+    g_signal_connect(message, "wrote-chunk",
+                     G_CALLBACK(+[](SoupServerMessage* m, gpointer data) { static_cast<Stream*>(data)->QueueNext(m); }),
                      stream);
-    g_object_set_data_full(G_OBJECT(message), "bench-stream", stream, [](gpointer data) {
-        delete static_cast<Stream*>(data);
-    });
+    g_object_set_data_full(G_OBJECT(message), "bench-stream", stream,
+                           [](gpointer data) { delete static_cast<Stream*>(data); });
     stream->QueueNext(message);
 }
 
@@ -104,7 +102,12 @@ void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTabl
     }
     if (++server->requests >= server->maxRequests)
         // Let this answer go out before stopping.
-        g_timeout_add(1000, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); return G_SOURCE_REMOVE; },
+        g_timeout_add(
+            1000,
+            [](gpointer loop) {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
             server->loop);
 
     if (std::strcmp(soup_server_message_get_method(message), "GET") != 0) {
@@ -172,7 +175,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    SoupServer* soup = certificate ? soup_server_new("tls-certificate", certificate, nullptr) : soup_server_new(nullptr, nullptr);
+    SoupServer* soup =
+        certificate ? soup_server_new("tls-certificate", certificate, nullptr) : soup_server_new(nullptr, nullptr);
     soup_server_add_handler(soup, nullptr, Handle, &server, nullptr);
     auto listen = SoupServerListenOptions(SOUP_SERVER_LISTEN_IPV4_ONLY | (certificate ? SOUP_SERVER_LISTEN_HTTPS : 0));
     if (!soup_server_listen_local(soup, 0, listen, &error)) {
@@ -183,17 +187,28 @@ int main(int argc, char** argv)
     int port = g_uri_get_port(static_cast<GUri*>(uris->data));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 
-    g_timeout_add_seconds(guint(maxSeconds), [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); return G_SOURCE_REMOVE; },
+    g_timeout_add_seconds(
+        guint(maxSeconds),
+        [](gpointer loop) {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+        },
         server.loop);
     for (int signal : {SIGTERM, SIGINT})
-        g_unix_signal_add(signal, [](gpointer loop) { g_main_loop_quit(static_cast<GMainLoop*>(loop)); return G_SOURCE_REMOVE; },
+        g_unix_signal_add(
+            signal,
+            [](gpointer loop) {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
             server.loop);
 
     if (portFile) {
         // Written whole under another name, so a reader never sees half of it.
         std::string partial = std::string(portFile) + ".part";
         std::string text = std::to_string(port) + "\n";
-        if (!g_file_set_contents(partial.c_str(), text.c_str(), -1, &error) || std::rename(partial.c_str(), portFile) != 0) {
+        if (!g_file_set_contents(partial.c_str(), text.c_str(), -1, &error) ||
+            std::rename(partial.c_str(), portFile) != 0) {
             std::fprintf(stderr, "quorvi-bench-server: cannot write %s\n", portFile);
             return 1;
         }

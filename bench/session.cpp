@@ -55,7 +55,7 @@ namespace {
 struct Options {
     std::string log;
     std::string action;
-    std::vector<int> tabs {1};
+    std::vector<int> tabs{1};
     double settle = 3;
     double gap = 0.5;
     double timeout = 60;
@@ -111,8 +111,9 @@ bool OwnedBy(Display* display, Window window, std::set<pid_t> const& pids)
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     bool owned = false;
-    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success
-        && data && format == 32 && count == 1)
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 1)
         owned = pids.count(pid_t(*reinterpret_cast<unsigned long*>(data))) > 0;
     if (data)
         XFree(data);
@@ -129,7 +130,7 @@ Window WaitForWindow(Display* display, pid_t child, double started, double timeo
         if (waitpid(child, nullptr, WNOHANG) == child)
             Fail("the program exited before showing a window");
         if (!XPending(display)) {
-            pollfd wait {ConnectionNumber(display), POLLIN, 0};
+            pollfd wait{ConnectionNumber(display), POLLIN, 0};
             poll(&wait, 1, 10);
             continue;
         }
@@ -168,7 +169,7 @@ void Key(Display* display, KeySym keysym, bool control = false)
 // input event that asks for the page.
 long long AskForNewTab(Display* display, Window window, std::string const& action)
 {
-    XWindowAttributes attributes {};
+    XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     int left = 0, top = 0;
     Window unused;
@@ -232,9 +233,9 @@ std::string Measure(pid_t child, int tabs)
         std::fprintf(stderr, "\n");
     }
     std::ostringstream out;
-    out << " tree_dirty_" << tabs << '=' << tree.privateDirty << " tree_pss_" << tabs << '=' << tree.pss << " tree_rss_" << tabs
-        << '=' << tree.rss << " ui_dirty_" << tabs << '=' << ui.privateDirty << " ui_pss_" << tabs << '=' << ui.pss << " procs_"
-        << tabs << '=' << processes.size();
+    out << " tree_dirty_" << tabs << '=' << tree.privateDirty << " tree_pss_" << tabs << '=' << tree.pss << " tree_rss_"
+        << tabs << '=' << tree.rss << " ui_dirty_" << tabs << '=' << ui.privateDirty << " ui_pss_" << tabs << '='
+        << ui.pss << " procs_" << tabs << '=' << processes.size();
     return out.str();
 }
 
@@ -272,7 +273,8 @@ Options Parse(int argc, char** argv)
         }
     }
     if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
-        Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] [--timeout S] "
+        Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] "
+             "[--timeout S] "
              "-- PROGRAM ARGS...");
     options.program = argv + i + 1;
     return options;

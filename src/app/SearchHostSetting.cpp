@@ -25,7 +25,8 @@ bool IsValidPort(std::string_view text)
 
 bool IsValidHostName(std::string_view host)
 {
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' || host.find("..") != std::string_view::npos)
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-' ||
+        host.find("..") != std::string_view::npos)
         return false;
     for (char c : host)
         if (!IsHostNameCharacter(c))

@@ -25,6 +25,7 @@ foundation::IAsyncOperation<platform::popups::IUICommand> ShowCompletionDialog(
 foundation::IAsyncOperation<platform::popups::IUICommand> ShowFailureDialog(std::string const& message);
 
 // Opens the file with its default application, or lets the user choose one.
-foundation::fire_and_forget OpenDownloadedFile(std::shared_ptr<DownloadRecord> record, platform::popups::IUICommand cmd);
+foundation::fire_and_forget OpenDownloadedFile(std::shared_ptr<DownloadRecord> record,
+                                               platform::popups::IUICommand cmd);
 
 } // namespace QuorviBrowser

@@ -29,7 +29,8 @@ foundation::IAsyncAction MainPage::StartDownload(foundation::Uri url)
         DownloadPanel.Visibility(ui::Visibility::Visible);
         std::string filename = FileNameFromAddress(url.RawUri());
         DownloadFileName.Text(filename);
-        record->destinationFile = co_await DownloadsFolder::CreateFileAsync(filename, CreationCollisionOption::GenerateUniqueName);
+        record->destinationFile =
+            co_await DownloadsFolder::CreateFileAsync(filename, CreationCollisionOption::GenerateUniqueName);
         BackgroundDownloader downloader;
         DownloadOperation download = downloader.CreateDownload(url, record->destinationFile);
         co_await download.StartAsync();

@@ -49,7 +49,8 @@ void MainPage::BtnNewTab_Click(foundation::Object const&, ui::RoutedEventArgs co
     UrlTextBox.Focus(ui::FocusState::Programmatic);
 }
 
-void MainPage::WebView_NavigationCompleted(ui::WebView const& sender, ui::WebViewNavigationCompletedEventArgs const& args)
+void MainPage::WebView_NavigationCompleted(ui::WebView const& sender,
+                                           ui::WebViewNavigationCompletedEventArgs const& args)
 {
     for (foundation::Object const& item : TabsPivot.Items()) {
         auto tab = item.as<ui::PivotItem>();

@@ -51,7 +51,8 @@ void MainPage::AddNewTab(std::string const& url)
     closeButton.Padding(ui::ThicknessHelper(5));
     closeButton.FontSize(12);
     closeButton.VerticalAlignment(ui::VerticalAlignment::Center);
-    closeButton.Click([context](foundation::Object const& sender, ui::RoutedEventArgs const& e) { context->OnClick(sender, e); });
+    closeButton.Click(
+        [context](foundation::Object const& sender, ui::RoutedEventArgs const& e) { context->OnClick(sender, e); });
 
     header.Children().Append(title);
     header.Children().Append(closeButton);

@@ -10,8 +10,8 @@ std::string Take(gchar* text)
     return result;
 }
 
-void Collect(Accessible const& node, std::function<bool(Accessible const&)> const& matches, std::vector<Accessible>& found,
-             int depth)
+void Collect(Accessible const& node, std::function<bool(Accessible const&)> const& matches,
+             std::vector<Accessible>& found, int depth)
 {
     if (matches(node))
         found.push_back(node);

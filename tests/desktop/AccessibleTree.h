@@ -16,7 +16,10 @@ namespace quorvi::test {
 class Accessible {
 public:
     Accessible() = default;
-    explicit Accessible(AtspiAccessible* adopted) : _node(platform::foundation::GObjectPtr<AtspiAccessible>::Adopt(adopted)) {}
+    explicit Accessible(AtspiAccessible* adopted)
+        : _node(platform::foundation::GObjectPtr<AtspiAccessible>::Adopt(adopted))
+    {
+    }
 
     explicit operator bool() const { return bool(_node); }
     AtspiAccessible* get() const { return _node.get(); }

@@ -45,8 +45,8 @@ ScratchFolder& Scratch()
 // is the system's certificate bundle: the machine itself is left as it is.
 std::vector<std::string> Trusting(std::string const& certificate, std::string const& program)
 {
-    return {"unshare", "--mount", "--", "sh", "-c", "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"", "sh",
-            certificate, SystemBundle, program};
+    return {"unshare", "--mount",   "--",         "sh",   "-c", "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"",
+            "sh",      certificate, SystemBundle, program};
 }
 
 } // namespace
@@ -58,7 +58,8 @@ std::string const& DebianPackage()
         return package;
     std::string folder = Scratch().path + "/package";
     std::string failure;
-    if (!RunProgram({QUORVI_CPACK, "-G", "DEB", "-B", folder, "--config", QUORVI_BUILD_DIR "/CPackConfig.cmake"}, &failure))
+    if (!RunProgram({QUORVI_CPACK, "-G", "DEB", "-B", folder, "--config", QUORVI_BUILD_DIR "/CPackConfig.cmake"},
+                    &failure))
         throw std::runtime_error("cpack failed: " + failure);
     for (auto const& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".deb")
@@ -92,8 +93,9 @@ InstalledTree InstallIntoPrefix(std::string const& name)
 
 bool CanTrustTestCertificates()
 {
-    static bool const can = getuid() == 0 && g_file_test(SystemBundle, G_FILE_TEST_EXISTS) &&
-                            RunProgram({"unshare", "--mount", "--", "sh", "-c", std::string("mount --bind /dev/null ") + SystemBundle});
+    static bool const can =
+        getuid() == 0 && g_file_test(SystemBundle, G_FILE_TEST_EXISTS) &&
+        RunProgram({"unshare", "--mount", "--", "sh", "-c", std::string("mount --bind /dev/null ") + SystemBundle});
     return can;
 }
 
@@ -192,7 +194,8 @@ bool BrowserProcess::WaitForExit(int& status)
 
 bool BrowserProcess::FocusMainWindow() const
 {
-    auto found = RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(_pid), "--name", "^Quorvi Browser$"});
+    auto found = RunProgram(
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(_pid), "--name", "^Quorvi Browser$"});
     if (!found || found->empty())
         return false;
     std::string window = found->substr(0, found->find('\n'));

@@ -64,7 +64,8 @@ protected:
     std::vector<std::string> TabNames() const
     {
         std::vector<std::string> names;
-        for (auto const& tab : _window.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PAGE_TAB; }))
+        for (auto const& tab :
+             _window.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PAGE_TAB; }))
             names.push_back(tab.Name());
         return names;
     }
@@ -79,10 +80,12 @@ protected:
 
     bool FocusIsOn(AtspiRole role, std::string const& name) const
     {
-        return PumpUntil([&] {
-            Accessible focused = Focused();
-            return focused.Role() == role && focused.Name() == name;
-        }, std::chrono::seconds(10));
+        return PumpUntil(
+            [&] {
+                Accessible focused = Focused();
+                return focused.Role() == role && focused.Name() == name;
+            },
+            std::chrono::seconds(10));
     }
 
     // Presses Tab until the control named `name` has the focus.
@@ -105,7 +108,8 @@ protected:
         PumpUntil(
             [&] {
                 for (auto const& window : _browser->Application().Children())
-                    if ((window.Role() == ATSPI_ROLE_ALERT || window.Role() == ATSPI_ROLE_DIALOG) && window.Name() == name)
+                    if ((window.Role() == ATSPI_ROLE_ALERT || window.Role() == ATSPI_ROLE_DIALOG) &&
+                        window.Name() == name)
                         return bool(dialog = window);
                 return false;
             },
@@ -115,18 +119,21 @@ protected:
 
     bool DialogGone(std::string const& name) const
     {
-        return PumpUntil([&] {
-            for (auto const& window : _browser->Application().Children())
-                if (window.Name() == name && window.Role() != ATSPI_ROLE_FRAME)
-                    return false;
-            return true;
-        }, std::chrono::seconds(10));
+        return PumpUntil(
+            [&] {
+                for (auto const& window : _browser->Application().Children())
+                    if (window.Name() == name && window.Role() != ATSPI_ROLE_FRAME)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(10));
     }
 
     static std::vector<std::string> ButtonNames(Accessible const& dialog)
     {
         std::vector<std::string> names;
-        for (auto const& button : dialog.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PUSH_BUTTON; }))
+        for (auto const& button :
+             dialog.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PUSH_BUTTON; }))
             names.push_back(button.Name());
         return names;
     }
@@ -144,10 +151,12 @@ protected:
 
     static bool DialogFocusIsOn(Accessible const& dialog, std::string const& button)
     {
-        return PumpUntil([&] {
-            Accessible focused = dialog.Focused();
-            return focused.Role() == ATSPI_ROLE_PUSH_BUTTON && focused.Name() == button;
-        }, std::chrono::seconds(10));
+        return PumpUntil(
+            [&] {
+                Accessible focused = dialog.Focused();
+                return focused.Role() == ATSPI_ROLE_PUSH_BUTTON && focused.Name() == button;
+            },
+            std::chrono::seconds(10));
     }
 
     std::unique_ptr<BrowserProcess> _browser;
@@ -230,7 +239,8 @@ TEST_F(Journey, EveryControlIsAnnouncedByARussianNameAndEachTabByItsTitle)
     for (auto const& node : _window.FindAll([](Accessible const& node) {
              AtspiRole role = node.Role();
              return role == ATSPI_ROLE_PUSH_BUTTON || role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY ||
-                    role == ATSPI_ROLE_PAGE_TAB || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_LABEL || role == ATSPI_ROLE_FILLER;
+                    role == ATSPI_ROLE_PAGE_TAB || role == ATSPI_ROLE_IMAGE || role == ATSPI_ROLE_LABEL ||
+                    role == ATSPI_ROLE_FILLER;
          })) {
         std::string name = node.Name();
         if (node.Role() == ATSPI_ROLE_LABEL && name.empty())
@@ -336,4 +346,3 @@ TEST_F(Journey, ASecondStartBringsTheFirstWindowForward)
 
 } // namespace
 } // namespace quorvi::test
-

@@ -20,7 +20,8 @@ std::vector<std::string> DesktopFiles()
 {
     std::string id = Id;
     return {"/bin/quorvi-browser", "/share/applications/" + id + ".desktop", "/share/metainfo/" + id + ".metainfo.xml",
-            "/share/icons/hicolor/scalable/apps/" + id + ".svg", "/share/icons/hicolor/symbolic/apps/" + id + "-symbolic.svg"};
+            "/share/icons/hicolor/scalable/apps/" + id + ".svg",
+            "/share/icons/hicolor/symbolic/apps/" + id + "-symbolic.svg"};
 }
 
 TEST(Package, DebianPackageHoldsTheApplicationAndDependsOnWhatItLinks)
@@ -31,13 +32,16 @@ TEST(Package, DebianPackageHoldsTheApplicationAndDependsOnWhatItLinks)
     for (auto const& file : DesktopFiles())
         EXPECT_NE(listing->find("./usr" + file + "\n"), std::string::npos) << file;
 
-    auto field = [&](char const* name) { return RunProgram({"dpkg-deb", "--field", DebianPackage(), name}).value_or(""); };
+    auto field = [&](char const* name) {
+        return RunProgram({"dpkg-deb", "--field", DebianPackage(), name}).value_or("");
+    };
     EXPECT_EQ(field("Package"), "quorvi-browser\n");
     EXPECT_EQ(field("Version"), std::string(platform::package::Version) + "\n");
     // From the libraries the program is linked with, and the TLS module
     // that is loaded at run time.
     std::string depends = field("Depends");
-    for (char const* package : {"libgtk-4-1 ", "libwebkitgtk-6.0-4 ", "libsoup-3.0-0 ", "libglib2.0-0 ", "glib-networking"})
+    for (char const* package :
+         {"libgtk-4-1 ", "libwebkitgtk-6.0-4 ", "libsoup-3.0-0 ", "libglib2.0-0 ", "glib-networking"})
         EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
 
@@ -45,7 +49,8 @@ TEST(Package, MetainfoReleaseIsTheProgramsVersion)
 {
     std::string metainfo = ReadFile(PackagedBrowser().Path("/share/metainfo/" + std::string(Id) + ".metainfo.xml"));
     EXPECT_NE(metainfo.find("<release version=\"" + std::string(platform::package::Version) + "\""), std::string::npos);
-    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + std::string(Id) + ".desktop</launchable>"), std::string::npos);
+    EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">" + std::string(Id) + ".desktop</launchable>"),
+              std::string::npos);
 }
 
 // Started from the package (and from any prefix) as the menu starts it, the
@@ -76,7 +81,8 @@ TEST_P(InstalledBrowserTest, RunsAndLoadsTheHomePage)
     Accessible window = browser.MainWindow();
     ASSERT_TRUE(window) << "no window came up";
     // The loaded page names its tab; the address box shows where it went.
-    EXPECT_TRUE(PumpUntil([&] { return bool(window.Find(ATSPI_ROLE_PAGE_TAB, "Домашняя")); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(
+        PumpUntil([&] { return bool(window.Find(ATSPI_ROLE_PAGE_TAB, "Домашняя")); }, std::chrono::seconds(30)));
     Accessible addressBox = window.Find(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос");
     EXPECT_EQ(addressBox.Text(), Home().Url("/"));
     EXPECT_GE(Home().RequestCount("/"), 1);

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
         for (char c : address.substr(searchPrefix.size()))
             FUZZ_CHECK(IsUnreservedOrEscape(c), "search words are percent-encoded");
     } else {
-        FUZZ_CHECK(address == text || address == "https://" + text, "an address is the text, or the text behind https://");
+        FUZZ_CHECK(address == text || address == "https://" + text,
+                   "an address is the text, or the text behind https://");
     }
 
     try {

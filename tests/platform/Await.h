@@ -13,7 +13,7 @@ namespace quorvi::test {
 // did in time.
 template <class T>
 bool Settle(platform::foundation::IAsyncOperation<T> const& operation,
-    std::chrono::milliseconds timeout = std::chrono::seconds(20))
+            std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
     return PumpUntil([&] { return operation.Status() != platform::foundation::AsyncStatus::Started; }, timeout);
 }

@@ -28,10 +28,7 @@ protected:
     TemporaryHome home;
     LoopbackServer server;
 
-    StorageFile NewFile(std::string const& name = "download.bin")
-    {
-        return NewDownloadsFile(name);
-    }
+    StorageFile NewFile(std::string const& name = "download.bin") { return NewDownloadsFile(name); }
 
     static DownloadOperation Download(std::string const& url, StorageFile const& file)
     {
@@ -88,22 +85,22 @@ TEST_F(DownloadOperationTest, ATransferThatCannotCompleteFailsWithAReadableMessa
     };
     Case const cases[] = {
         {"cut in the middle",
-            [&] {
-                LoopbackServer::Response response;
-                response.body = PatternBytes(512 * 1024);
-                response.chunkSize = 64 * 1024;
-                response.cutAfter = 200 * 1024;
-                server.Serve("/cut.bin", response);
-                return server.Url("/cut.bin");
-            },
-            "Загрузка с 127.0.0.1:" + std::to_string(server.Port()) + " прервалась"},
+         [&] {
+             LoopbackServer::Response response;
+             response.body = PatternBytes(512 * 1024);
+             response.chunkSize = 64 * 1024;
+             response.cutAfter = 200 * 1024;
+             server.Serve("/cut.bin", response);
+             return server.Url("/cut.bin");
+         },
+         "Загрузка с 127.0.0.1:" + std::to_string(server.Port()) + " прервалась"},
         {"refused connection", [&] { return server.RefusingUrl("/file.bin"); }, "Не удалось подключиться к 127.0.0.1:"},
         {"untrusted certificate",
-            [&] {
-                secure.Serve("/file.bin", "secret");
-                return secure.Url("/file.bin");
-            },
-            "Защищённое соединение с 127.0.0.1:" + std::to_string(secure.Port()) + " отклонено: его сертификат"},
+         [&] {
+             secure.Serve("/file.bin", "secret");
+             return secure.Url("/file.bin");
+         },
+         "Защищённое соединение с 127.0.0.1:" + std::to_string(secure.Port()) + " отклонено: его сертификат"},
     };
     for (auto const& c : cases) {
         StorageFile file = NewFile();

@@ -56,8 +56,8 @@ TEST_F(DownloadsFolderTest, UsesTheConfiguredDownloadFolder)
             fs::path elsewhere = home.Path() / "Загрузки";
             home.ConfigureDownloads(elsewhere);
             std::string path = NewDownloadsFile("report.pdf").Path();
-            bool right = path == (elsewhere / "report.pdf").string() && fs::is_regular_file(path)
-                && !fs::exists(home.DefaultDownloads());
+            bool right = path == (elsewhere / "report.pdf").string() && fs::is_regular_file(path) &&
+                         !fs::exists(home.DefaultDownloads());
             std::fprintf(stderr, "created %s\n", path.c_str());
             std::exit(right ? 0 : 1);
         },
@@ -113,27 +113,24 @@ TEST_F(DownloadsFolderTest, RefusesNamesThatAreNotAPlainFileInTheFolder)
         "\xff\xfe-not-utf8.bin",
     };
     for (auto const& name : refused) {
-        std::string failure
-            = FailureOf(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
-        EXPECT_NE(failure.find("не годится для файла"), std::string::npos)
-            << "\"" << name << "\": " << failure;
+        std::string failure =
+            FailureOf(DownloadsFolder::CreateFileAsync(name, CreationCollisionOption::GenerateUniqueName));
+        EXPECT_NE(failure.find("не годится для файла"), std::string::npos) << "\"" << name << "\": " << failure;
     }
     EXPECT_EQ(Entries(home.DefaultDownloads()), std::vector<std::string>{});
 }
 
 TEST_F(DownloadsFolderTest, MessagesShowControlCharactersAndLongNamesReadably)
 {
-    std::string failure
-        = FailureOf(DownloadsFolder::CreateFileAsync("line\nbreak", CreationCollisionOption::GenerateUniqueName));
-    EXPECT_EQ(
-        failure, "Имя «line\\x0Abreak» не годится для файла: имя файла не может содержать управляющие символы.");
+    std::string failure =
+        FailureOf(DownloadsFolder::CreateFileAsync("line\nbreak", CreationCollisionOption::GenerateUniqueName));
+    EXPECT_EQ(failure, "Имя «line\\x0Abreak» не годится для файла: имя файла не может содержать управляющие символы.");
 
-    failure = FailureOf(
-        DownloadsFolder::CreateFileAsync(std::string(300, 'a'), CreationCollisionOption::GenerateUniqueName));
-    EXPECT_EQ(failure,
-        "Имя «" + std::string(80, 'a')
-            + "…» не годится для файла: в нём 300 байт, "
-              "а файловая система допускает не больше 255.");
+    failure =
+        FailureOf(DownloadsFolder::CreateFileAsync(std::string(300, 'a'), CreationCollisionOption::GenerateUniqueName));
+    EXPECT_EQ(failure, "Имя «" + std::string(80, 'a') +
+                           "…» не годится для файла: в нём 300 байт, "
+                           "а файловая система допускает не больше 255.");
 }
 
 TEST_F(DownloadsFolderTest, ASymbolicLinkInTheWayIsNeitherFollowedNorReplaced)
@@ -170,7 +167,7 @@ TEST_F(DownloadsFolderTest, AFreeNameForALongNameStaysWithinTheFileSystemLimit)
 TEST_F(DownloadsFolderTest, OnlyGenerateUniqueNameIsSupported)
 {
     for (auto option : {CreationCollisionOption::ReplaceExisting, CreationCollisionOption::FailIfExists,
-             CreationCollisionOption::OpenIfExists}) {
+                        CreationCollisionOption::OpenIfExists}) {
         std::string failure = FailureOf(DownloadsFolder::CreateFileAsync("report.pdf", option));
         EXPECT_NE(failure.find("Only GenerateUniqueName is supported"), std::string::npos) << failure;
     }

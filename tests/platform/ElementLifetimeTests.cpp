@@ -14,7 +14,9 @@ using namespace platform::ui;
 std::size_t HandlersWithData(GtkWidget* widget, void const* element)
 {
     auto connected = [&](gpointer instance) {
-        return g_signal_handler_find(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<void*>(element)) ? 1u : 0u;
+        return g_signal_handler_find(instance, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, const_cast<void*>(element))
+                   ? 1u
+                   : 0u;
     };
     std::size_t found = connected(widget);
     GListModel* controllers = gtk_widget_observe_controllers(widget);

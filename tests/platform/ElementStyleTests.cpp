@@ -82,9 +82,9 @@ public:
         _window = gtk_window_new();
         gtk_window_set_child(GTK_WINDOW(_window), WidgetOf(content));
         gtk_widget_realize(_window);
-        g_signal_connect(gtk_widget_get_frame_clock(_window), "after-paint",
-                         G_CALLBACK(+[](GdkFrameClock*, RecordingWindow* self) { self->frames.push_back(self->_read()); }),
-                         this);
+        g_signal_connect(
+            gtk_widget_get_frame_clock(_window), "after-paint",
+            G_CALLBACK(+[](GdkFrameClock*, RecordingWindow* self) { self->frames.push_back(self->_read()); }), this);
     }
     ~RecordingWindow()
     {

@@ -116,8 +116,8 @@ TEST_F(LauncherTest, ThePickerLaunchesTheApplicationTheUserChooses)
     ASSERT_NE(chooser, nullptr);
     // The recorder, as the type's default application, is offered first.
     ASSERT_TRUE(PumpUntil([&] {
-        auto app
-            = platform::foundation::GObjectPtr<GAppInfo>::Adopt(gtk_app_chooser_get_app_info(GTK_APP_CHOOSER(chooser)));
+        auto app =
+            platform::foundation::GObjectPtr<GAppInfo>::Adopt(gtk_app_chooser_get_app_info(GTK_APP_CHOOSER(chooser)));
         return app && g_strcmp0(g_app_info_get_id(app.get()), "quorvi-test-recorder.desktop") == 0;
     }));
 

@@ -100,7 +100,7 @@ TEST_F(MessageDialogTest, ClosingWithoutAChoiceGivesNoCommandAndRunsNone)
         void (MessageDialogDriver::*close)() const;
     };
     for (auto const& c :
-        {Case{"Escape", &MessageDialogDriver::PressEscape}, Case{"the close button", &MessageDialogDriver::Close}}) {
+         {Case{"Escape", &MessageDialogDriver::PressEscape}, Case{"the close button", &MessageDialogDriver::Close}}) {
         int runs = 0;
         MessageDialog dialog("Content", "Title");
         dialog.Commands().Append(UICommand("Открыть/Установить", [&](IUICommand const&) { ++runs; }));

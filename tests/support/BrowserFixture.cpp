@@ -40,7 +40,8 @@ void BrowserTest::SetUp()
 {
     ASSERT_EQ(QuorviBrowser::MainPage::HomePage(), HomeAddress());
     _app = platform::foundation::make<QuorviBrowser::App>();
-    _app->OnLaunched(platform::ui::LaunchActivatedEventArgs("", false, platform::ui::ApplicationExecutionState::NotRunning));
+    _app->OnLaunched(
+        platform::ui::LaunchActivatedEventArgs("", false, platform::ui::ApplicationExecutionState::NotRunning));
     auto frame = platform::ui::Window::Current().Content().as<platform::ui::Frame>();
     _page = std::dynamic_pointer_cast<QuorviBrowser::MainPage>(frame.Content().Impl());
     ASSERT_TRUE(_page);
@@ -79,6 +80,5 @@ bool BrowserTest::WaitForTitle(uint32_t index, std::string const& title) const
 {
     return PumpUntil([&] { return Page().TabsPivot.Items().Size() > index && TitleOf(index) == title; });
 }
-
 
 } // namespace quorvi::test

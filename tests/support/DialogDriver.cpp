@@ -178,9 +178,9 @@ void MessageDialogDriver::PressEscape() const
         auto* shortcuts = G_LIST_MODEL(controller.get());
         for (guint j = 0; j < g_list_model_get_n_items(shortcuts); ++j) {
             auto shortcut = GObjectPtr<GtkShortcut>::Adopt(GTK_SHORTCUT(g_list_model_get_item(shortcuts, j)));
-            if (gtk_shortcut_trigger_equal(gtk_shortcut_get_trigger(shortcut.get()), escape.get())
-                && gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut.get()), GTK_SHORTCUT_ACTION_EXCLUSIVE,
-                    window, gtk_shortcut_get_arguments(shortcut.get())))
+            if (gtk_shortcut_trigger_equal(gtk_shortcut_get_trigger(shortcut.get()), escape.get()) &&
+                gtk_shortcut_action_activate(gtk_shortcut_get_action(shortcut.get()), GTK_SHORTCUT_ACTION_EXCLUSIVE,
+                                             window, gtk_shortcut_get_arguments(shortcut.get())))
                 return;
         }
     }

@@ -20,8 +20,8 @@ std::vector<GtkWindow*> OpenWindows();
 GtkWindow* FindWindow(std::function<bool(GtkWindow*)> const& matches);
 
 // Runs the main loop until such a window is open; null if none came in time.
-GtkWindow* WaitForWindow(
-    std::function<bool(GtkWindow*)> const& matches, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+GtkWindow* WaitForWindow(std::function<bool(GtkWindow*)> const& matches,
+                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Whether the window is the toolkit's application chooser, which the launcher
 // shows for picking an application.

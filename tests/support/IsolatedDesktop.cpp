@@ -27,8 +27,11 @@ struct Session {
         }
         root = made.get();
 
-        for (auto [variable, folder] : {std::pair{"HOME", "home"}, {"XDG_CONFIG_HOME", "config"},
-                 {"XDG_DATA_HOME", "data"}, {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"}}) {
+        for (auto [variable, folder] : {std::pair{"HOME", "home"},
+                                        {"XDG_CONFIG_HOME", "config"},
+                                        {"XDG_DATA_HOME", "data"},
+                                        {"XDG_CACHE_HOME", "cache"},
+                                        {"XDG_STATE_HOME", "state"}}) {
             fs::create_directories(root / folder);
             g_setenv(variable, (root / folder).c_str(), TRUE);
         }

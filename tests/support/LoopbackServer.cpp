@@ -1,7 +1,7 @@
 #include "support/LoopbackServer.h"
 
-#include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/GLibHolders.h"
+#include "platform/foundation/GObjectPtr.h"
 
 #include <libsoup/soup.h>
 
@@ -12,9 +12,9 @@
 namespace quorvi::test {
 namespace {
 
-using platform::foundation::GObjectPtr;
 using platform::foundation::FromUserData;
 using platform::foundation::GErrorOut;
+using platform::foundation::GObjectPtr;
 using platform::foundation::ToUserData;
 
 // Self-signed, for CN=127.0.0.1 and localhost; no client trusts it.
@@ -83,8 +83,8 @@ struct RawReply {
     {
         GOutputStream* output = g_io_stream_get_output_stream(reply->connection.get());
         GCancellable* cancellable = reply->cancellable.get();
-        g_output_stream_write_all_async(
-            output, data, size, G_PRIORITY_DEFAULT, cancellable, &RawReply::OnWritten, ToUserData(std::move(reply)));
+        g_output_stream_write_all_async(output, data, size, G_PRIORITY_DEFAULT, cancellable, &RawReply::OnWritten,
+                                        ToUserData(std::move(reply)));
     }
 
     static void OnWritten(GObject* output, GAsyncResult* result, gpointer data)
@@ -96,8 +96,8 @@ struct RawReply {
         if (reply->sent >= reply->end)
             return Close(std::move(reply));
         if (auto pause = guint(reply->interval.count()); reply->sent > 0 && pause > 0) {
-            g_timeout_add_full(
-                G_PRIORITY_DEFAULT, pause, &RawReply::OnPauseOver, ToUserData(std::move(reply)), nullptr);
+            g_timeout_add_full(G_PRIORITY_DEFAULT, pause, &RawReply::OnPauseOver, ToUserData(std::move(reply)),
+                               nullptr);
             return;
         }
         SendPiece(std::move(reply));
@@ -130,8 +130,8 @@ struct RawReply {
             struct linger abort = {1, 0};
             setsockopt(g_socket_get_fd(socket), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
         }
-        g_io_stream_close_async(
-            connection, G_PRIORITY_DEFAULT, nullptr, &RawReply::OnClosed, ToUserData(std::move(reply)));
+        g_io_stream_close_async(connection, G_PRIORITY_DEFAULT, nullptr, &RawReply::OnClosed,
+                                ToUserData(std::move(reply)));
     }
 
     static void OnClosed(GObject* connection, GAsyncResult* result, gpointer data)
@@ -181,8 +181,8 @@ struct LoopbackServer::State {
 
         auto reply = std::make_shared<RawReply>();
         reply->cancellable = state->cancellable;
-        reply->head = "HTTP/1.1 " + std::to_string(response.status) + " "
-            + response.reasonPhrase.value_or(Phrase(response.status)) + "\r\n" + "Connection: close\r\n";
+        reply->head = "HTTP/1.1 " + std::to_string(response.status) + " " +
+                      response.reasonPhrase.value_or(Phrase(response.status)) + "\r\n" + "Connection: close\r\n";
         if (!response.chunked)
             reply->head += "Content-Length: " + std::to_string(response.body.size()) + "\r\n";
         else
@@ -190,7 +190,8 @@ struct LoopbackServer::State {
         for (auto const& [name, value] : response.headers)
             reply->head += name + ": " + value + "\r\n";
         reply->head += "\r\n";
-        reply->body = response.chunked ? Chunked(response.body, response.chunkSize, response.malformedChunk) : response.body;
+        reply->body =
+            response.chunked ? Chunked(response.body, response.chunkSize, response.malformedChunk) : response.body;
         reply->end = std::min(reply->body.size(), response.cutAfter.value_or(reply->body.size()));
         reply->chunkSize = response.chunkSize;
         reply->interval = response.chunkInterval;
@@ -206,7 +207,7 @@ struct LoopbackServer::State {
         for (auto const& [name, value] : response.headers)
             soup_message_headers_append(headers, name.c_str(), value.c_str());
         soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, response.body.data(),
-            response.body.size());
+                                 response.body.size());
     }
 };
 
@@ -215,19 +216,19 @@ LoopbackServer::LoopbackServer(Security security) : _state(std::make_shared<Stat
     GErrorOut error;
     auto& certificate = _state->certificate;
     if (security == Security::SelfSignedTls) {
-        certificate
-            = GObjectPtr<GTlsCertificate>::Adopt(g_tls_certificate_new_from_pem(SelfSignedPem, -1, error.get()));
+        certificate =
+            GObjectPtr<GTlsCertificate>::Adopt(g_tls_certificate_new_from_pem(SelfSignedPem, -1, error.get()));
         if (!certificate)
             throw std::runtime_error("The test certificate cannot be loaded: " + error.Message());
     }
-    _state->server
-        = GObjectPtr<SoupServer>::Adopt(certificate ? soup_server_new("tls-certificate", certificate.get(), nullptr)
-                                                    : soup_server_new(nullptr, nullptr));
+    _state->server =
+        GObjectPtr<SoupServer>::Adopt(certificate ? soup_server_new("tls-certificate", certificate.get(), nullptr)
+                                                  : soup_server_new(nullptr, nullptr));
     _state->scheme = certificate ? "https" : "http";
     soup_server_add_handler(_state->server.get(), nullptr, &State::OnRequest, _state.get(), nullptr);
 
-    auto options = SoupServerListenOptions(
-        SOUP_SERVER_LISTEN_IPV4_ONLY | (certificate ? SOUP_SERVER_LISTEN_HTTPS : SoupServerListenOptions(0)));
+    auto options = SoupServerListenOptions(SOUP_SERVER_LISTEN_IPV4_ONLY |
+                                           (certificate ? SOUP_SERVER_LISTEN_HTTPS : SoupServerListenOptions(0)));
     if (!soup_server_listen_local(_state->server.get(), 0, options, error.get()))
         throw std::runtime_error("The loopback server cannot listen: " + error.Message());
     GSList* uris = soup_server_get_uris(_state->server.get());

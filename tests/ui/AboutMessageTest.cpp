@@ -16,7 +16,8 @@ TEST_F(AboutMessageTest, ShowsTheTwoLinesWithoutTitleAndOnlyADismissButton)
     auto dialog = MessageDialogDriver::WaitFor();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(MessageDialogDriver::OpenCount(), 1u);
-    EXPECT_EQ(dialog->Content(), "Quorvi Browser " + std::string(platform::package::Version) + "\nРазработано командой Quorvi");
+    EXPECT_EQ(dialog->Content(),
+              "Quorvi Browser " + std::string(platform::package::Version) + "\nРазработано командой Quorvi");
     EXPECT_EQ(dialog->Heading(), "");
     EXPECT_EQ(dialog->ButtonLabels(), std::vector<std::string>{"Закрыть"});
 

@@ -18,7 +18,8 @@ TEST(ContainedErrors, AnErrorLeavingAHandlerEndsThatHandlerOnly)
 {
     ui::Button button;
     int laterHandlerRuns = 0;
-    button.Click([](foundation::Object const&, ui::RoutedEventArgs const&) { throw std::runtime_error("handler failed"); });
+    button.Click(
+        [](foundation::Object const&, ui::RoutedEventArgs const&) { throw std::runtime_error("handler failed"); });
     button.Click([&](foundation::Object const&, ui::RoutedEventArgs const&) { ++laterHandlerRuns; });
 
     testing::internal::CaptureStderr();

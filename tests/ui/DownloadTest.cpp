@@ -55,7 +55,7 @@ std::string Gzipped(std::string const& text)
     std::string out(text.size() + 1024, '\0');
     gsize read = 0, written = 0;
     g_converter_convert(G_CONVERTER(compressor), text.data(), text.size(), out.data(), out.size(),
-        G_CONVERTER_INPUT_AT_END, &read, &written, nullptr);
+                        G_CONVERTER_INPUT_AT_END, &read, &written, nullptr);
     g_object_unref(compressor);
     out.resize(written);
     return out;
@@ -70,8 +70,8 @@ std::string PageRunning(std::string const& script)
 // A script that follows a link with a download attribute to `href`.
 std::string DownloadLinkScript(std::string const& href)
 {
-    return "{ const a = document.createElement('a'); a.href = " + href
-        + "; a.download = ''; document.body.appendChild(a); a.click(); }";
+    return "{ const a = document.createElement('a'); a.href = " + href +
+           "; a.download = ''; document.body.appendChild(a); a.click(); }";
 }
 
 // Staging folders of downloads left in the runtime folder.
@@ -145,8 +145,8 @@ bool PassesInPrivateMounts()
     std::string options = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
     g_subprocess_launcher_setenv(launcher, "ASAN_OPTIONS", options.c_str(), TRUE);
     GError* error = nullptr;
-    GSubprocess* again = g_subprocess_launcher_spawn(
-        launcher, &error, "unshare", "-m", "--propagation", "private", self.c_str(), filter.c_str(), nullptr);
+    GSubprocess* again = g_subprocess_launcher_spawn(launcher, &error, "unshare", "-m", "--propagation", "private",
+                                                     self.c_str(), filter.c_str(), nullptr);
     g_object_unref(launcher);
     if (!again) {
         ADD_FAILURE() << error->message;
@@ -168,7 +168,7 @@ bool PassesInPrivateMounts()
     if (!InPrivateMounts()) {                                                                                          \
         if (std::string why = PrivateMountsUnavailable(); !why.empty())                                                \
             GTEST_SKIP() << why;                                                                                       \
-        EXPECT_TRUE(PassesInPrivateMounts()) << "the run in a private mount namespace failed (its output is above)"; \
+        EXPECT_TRUE(PassesInPrivateMounts()) << "the run in a private mount namespace failed (its output is above)";   \
         return;                                                                                                        \
     }
 
@@ -192,9 +192,9 @@ protected:
     {
         BrowserTest::SetUpTestSuite();
         Site().Serve("/pages/download-link",
-            HtmlPage("ссылка", "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
-                               "<script>document.getElementById('link').click();</script>"),
-            "text/html; charset=utf-8");
+                     HtmlPage("ссылка", "<a id=\"link\" href=\"/files/notes.txt\" download>notes</a>"
+                                        "<script>document.getElementById('link').click();</script>"),
+                     "text/html; charset=utf-8");
     }
 
     void SetUp() override
@@ -240,7 +240,8 @@ protected:
     void Download(uint32_t tab, std::string const& path)
     {
         ui::WebView view = WebViewOf(tab);
-        if (std::none_of(_watched.begin(), _watched.end(), [&](auto const& watched) { return watched.get() == view; })) {
+        if (std::none_of(_watched.begin(), _watched.end(),
+                         [&](auto const& watched) { return watched.get() == view; })) {
             view.UnviewableContentIdentified([this](ui::WebView const&, auto const&) { ++_runs; });
             _watched.emplace_back(view);
         }
@@ -323,8 +324,8 @@ protected:
 
     std::set<std::string> _before;
     std::vector<foundation::weak_ref<ui::WebView>> _watched; // weak: closing a tab must free its view
-    int _runs = 0;  // started: events seen and runs started directly
-    int _ended = 0; // their dialogs closed
+    int _runs = 0;                                           // started: events seen and runs started directly
+    int _ended = 0;                                          // their dialogs closed
 };
 
 TEST_F(DownloadTest, ContentTheViewCannotShowIsSavedWhileThePanelNamesItAndTheTabsStayResponsive)
@@ -371,13 +372,13 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
     attachment.headers.emplace_back("Content-Disposition", "attachment; filename=\"suggested.html\"");
     Case const cases[] = {
         {"a type no view shows", "/files/archive.bin", Served(PatternBytes(5000, 1), "application/octet-stream"),
-            "/files/archive.bin", "archive.bin"},
+         "/files/archive.bin", "archive.bin"},
         {"a page sent as an attachment, with a query and a suggested name", "/files/get.php", attachment,
-            "/files/get.php?id=5", "get.php"},
+         "/files/get.php?id=5", "get.php"},
         {"a link with a download attribute to plain text", "/files/notes.txt", Served("просто текст\n", "text/plain"),
-            "/pages/download-link", "notes.txt"},
+         "/pages/download-link", "notes.txt"},
         {"an escaped Cyrillic name", "/files/отчет.zip", Served(PatternBytes(3000, 2)),
-            "/files/%D0%BE%D1%82%D1%87%D0%B5%D1%82.zip", "отчет.zip"},
+         "/files/%D0%BE%D1%82%D1%87%D0%B5%D1%82.zip", "отчет.zip"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -478,7 +479,8 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
         std::string opened;
         std::string filename;
     } const cases[] = {
-        {"a right-to-left override", "/files/invoice\u202Efdp.exe", "/files/invoice%E2%80%AEfdp.exe", "invoice_fdp.exe"},
+        {"a right-to-left override", "/files/invoice\u202Efdp.exe", "/files/invoice%E2%80%AEfdp.exe",
+         "invoice_fdp.exe"},
         {"a cp1251 name", "/files/\xEE\xF2\xF7\xE5\xF2.zip", "/files/%EE%F2%F7%E5%F2.zip", "%EE%F2%F7%E5%F2.zip"},
         {"a name of 256 bytes", "/files/" + n252 + ".zip", "/files/" + n252 + ".zip", std::string(251, 'n') + ".zip"},
         {"a tab inside, dots around", "/files/..a\tb.zip.", "/files/..a%09b.zip.", "a_b.zip"},
@@ -622,22 +624,24 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
     Site().Serve("/files/private.zip", privateFile);
 
     std::string const answer = "id;sum\n1;42\n";
-    Site().Serve("/pages/form",
+    Site().Serve(
+        "/pages/form",
         Served(HtmlPage("форма",
-                   "<form method=\"post\" action=\"/files/answer.csv\"><input name=\"q\" value=\"1\"></form>"
-                   "<script>addEventListener('load', () => document.forms[0].submit());</script>"),
-            "text/html; charset=utf-8"));
+                        "<form method=\"post\" action=\"/files/answer.csv\"><input name=\"q\" value=\"1\"></form>"
+                        "<script>addEventListener('load', () => document.forms[0].submit());</script>"),
+               "text/html; charset=utf-8"));
     Response posted = Served(answer, "application/octet-stream");
     posted.method = "POST";
     Site().Serve("/files/answer.csv", posted);
 
-    Site().Serve("/pages/blob",
-        Served(PageRunning("const made = new Blob(['made by the page\\n'], {type: 'application/octet-stream'});"
-                           + DownloadLinkScript("URL.createObjectURL(made)")),
-            "text/html; charset=utf-8"));
+    Site().Serve(
+        "/pages/blob",
+        Served(PageRunning("const made = new Blob(['made by the page\\n'], {type: 'application/octet-stream'});" +
+                           DownloadLinkScript("URL.createObjectURL(made)")),
+               "text/html; charset=utf-8"));
     Site().Serve("/pages/data",
-        Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'")),
-            "text/html; charset=utf-8"));
+                 Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'")),
+                        "text/html; charset=utf-8"));
 
     struct Case {
         char const* what;
@@ -772,9 +776,8 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
 TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)
 {
     Site().Serve("/files/framed.zip", Served(PatternBytes(2000, 22)));
-    Site().Serve("/pages/framed",
-        HtmlPage("рамка", "<iframe src=\"/files/framed.zip\"></iframe>"),
-        "text/html; charset=utf-8");
+    Site().Serve("/pages/framed", HtmlPage("рамка", "<iframe src=\"/files/framed.zip\"></iframe>"),
+                 "text/html; charset=utf-8");
     Download(0, "/pages/framed");
     ASSERT_TRUE(WaitForTitle(0, "рамка"));
     ASSERT_TRUE(PumpUntil([] { return Site().RequestCount("/files/framed.zip") == 1; }));
@@ -818,8 +821,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
         Dismiss(*ending.dialog);
     }
     for (int i = 0; i < count; ++i)
-        EXPECT_TRUE(ReadFile(DownloadsFolder() / ("six-" + std::to_string(i) + ".bin")) == bodies[std::size_t(i)])
-            << i;
+        EXPECT_TRUE(ReadFile(DownloadsFolder() / ("six-" + std::to_string(i) + ".bin")) == bodies[std::size_t(i)]) << i;
     EXPECT_EQ(NewFiles().size(), std::size_t(count));
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
@@ -869,7 +871,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     } else {
         fs::create_directories(DownloadsFolder());
         fs::permissions(DownloadsFolder(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-            fs::perm_options::remove);
+                        fs::perm_options::remove);
     }
     auto writable = [&] {
         if (mounted)

@@ -46,8 +46,8 @@ protected:
         GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
         int start = 0;
         int end = 0;
-        return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) && start == 0 &&
-               end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
+        return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) &&
+               start == 0 && end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
     }
 };
 

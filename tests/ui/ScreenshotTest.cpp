@@ -24,7 +24,8 @@ std::string Html(std::string const& title, std::string const& body)
 {
     return "<!doctype html><html><head><meta charset=\"utf-8\"><title>" + title +
            "</title><style>body{font-family:sans-serif;margin:48px;max-width:40em;line-height:1.5;color:#222}"
-           "h1{font-weight:600}</style></head><body><h1>" + title + "</h1>" + body + "</body></html>";
+           "h1{font-weight:600}</style></head><body><h1>" +
+           title + "</h1>" + body + "</body></html>";
 }
 
 // The widget as the toolkit draws it into its window, or null.
@@ -131,7 +132,8 @@ protected:
         GdkTexture* texture = nullptr;
         // Measured each time: a window just shown has no size yet.
         auto shown = [&] {
-            graphene_rect_t whole = GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(drawn)), float(gtk_widget_get_height(drawn)));
+            graphene_rect_t whole =
+                GRAPHENE_RECT_INIT(0, 0, float(gtk_widget_get_width(drawn)), float(gtk_widget_get_height(drawn)));
             graphene_rect_t area = whole;
             if (part && !gtk_widget_compute_bounds(part, drawn, &area))
                 return false;

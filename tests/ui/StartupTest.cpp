@@ -100,15 +100,17 @@ TEST_F(StartupTest, InitializeComponentAndConnectChangeNothingOnceLoaded)
     EXPECT_EQ(Page().TabsPivot, pivot);
     EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
 
-    auto before = std::make_tuple(Page().TabsPivot, Page().DownloadPanel, Page().BtnBack, Page().UrlTextBox, Page().BtnGo,
-                                  Page().BtnNewTab, Page().BtnSettings, Page().DownloadFileName, Page().DownloadProgressBar);
+    auto before =
+        std::make_tuple(Page().TabsPivot, Page().DownloadPanel, Page().BtnBack, Page().UrlTextBox, Page().BtnGo,
+                        Page().BtnNewTab, Page().BtnSettings, Page().DownloadFileName, Page().DownloadProgressBar);
     for (int32_t id : {0, 10, -1}) {
         Page()._contentLoaded = false;
         Page().Connect(id, ui::Button());
         EXPECT_TRUE(Page()._contentLoaded) << id;
     }
-    EXPECT_EQ(before, std::make_tuple(Page().TabsPivot, Page().DownloadPanel, Page().BtnBack, Page().UrlTextBox, Page().BtnGo,
-                                      Page().BtnNewTab, Page().BtnSettings, Page().DownloadFileName, Page().DownloadProgressBar));
+    EXPECT_EQ(before, std::make_tuple(Page().TabsPivot, Page().DownloadPanel, Page().BtnBack, Page().UrlTextBox,
+                                      Page().BtnGo, Page().BtnNewTab, Page().BtnSettings, Page().DownloadFileName,
+                                      Page().DownloadProgressBar));
     for (int32_t id = -1; id <= 10; ++id)
         EXPECT_EQ(Page().GetBindingConnector(id, Page().TabsPivot), nullptr);
 }
@@ -184,7 +186,8 @@ TEST_F(LaunchTest, ContentThatIsNoFrameIsReplacedByOne)
 TEST_F(LaunchTest, NavigationFailureNamesThePage)
 {
     try {
-        _app->OnNavigationFailed(nullptr, ui::NavigationFailedEventArgs({MainPage::TypeFullName, ui::TypeKind::Custom}, ""));
+        _app->OnNavigationFailed(nullptr,
+                                 ui::NavigationFailedEventArgs({MainPage::TypeFullName, ui::TypeKind::Custom}, ""));
         FAIL() << "OnNavigationFailed returned";
     } catch (std::exception const& e) {
         EXPECT_STREQ(e.what(), "Failed to load Page QuorviBrowser.MainPage");

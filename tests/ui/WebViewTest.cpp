@@ -16,15 +16,16 @@ protected:
     {
         BrowserTest::SetUpTestSuite();
         // The page goes to an address that tells what became of its requests.
-        Home().Serve("/asks-permission",
-                     HtmlPage("asking",
-                              "<script>"
-                              "Notification.requestPermission().then(notifications => {"
-                              "  const report = location => window.location.replace("
-                              "    '/verdict?notifications=' + notifications + '&location=' + location);"
-                              "  navigator.geolocation.getCurrentPosition(() => report('granted'), () => report('denied'));"
-                              "});</script>"),
-                     "text/html; charset=utf-8");
+        Home().Serve(
+            "/asks-permission",
+            HtmlPage("asking",
+                     "<script>"
+                     "Notification.requestPermission().then(notifications => {"
+                     "  const report = location => window.location.replace("
+                     "    '/verdict?notifications=' + notifications + '&location=' + location);"
+                     "  navigator.geolocation.getCurrentPosition(() => report('granted'), () => report('denied'));"
+                     "});</script>"),
+            "text/html; charset=utf-8");
         Home().Serve("/verdict", "<!doctype html><title>verdict</title>", "text/html; charset=utf-8");
         // One link that fills the page and asks for a new window.
         Home().Serve("/new-window-link",
@@ -52,11 +53,13 @@ TEST_F(WebViewTest, LinksThatAskForANewWindowOpenInTheSameView)
     ASSERT_TRUE(WaitForTitle(0, "link"));
 
     GtkWidget* view = WidgetOf(WebViewOf(0));
-    graphene_point_t center = GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
+    graphene_point_t center =
+        GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
     graphene_point_t inWindow;
     ASSERT_TRUE(gtk_widget_compute_point(view, GTK_WIDGET(gtk_widget_get_root(view)), &center, &inWindow));
     // Without a window manager the window sits at the screen's origin.
-    std::string command = "xdotool mousemove " + std::to_string(int(inWindow.x)) + " " + std::to_string(int(inWindow.y)) + " click 1";
+    std::string command =
+        "xdotool mousemove " + std::to_string(int(inWindow.x)) + " " + std::to_string(int(inWindow.y)) + " click 1";
     ASSERT_TRUE(g_spawn_command_line_async(command.c_str(), nullptr));
 
     EXPECT_TRUE(WaitForTitle(0, "target"));
@@ -76,7 +79,8 @@ TEST_F(WebViewTest, AWebProcessThatEndsTakesOnlyItsOwnTab)
     std::array<int, 3> ended{};
     auto view = [this](uint32_t tab) { return WEBKIT_WEB_VIEW(WidgetOf(WebViewOf(tab))); };
     for (uint32_t tab = 0; tab < 3; ++tab)
-        g_signal_connect(view(tab), "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
+        g_signal_connect(view(tab), "web-process-terminated",
+                         G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
                              ++*static_cast<int*>(count);
                          }),
                          &ended[tab]);
@@ -94,7 +98,8 @@ TEST_F(WebViewTest, AWebProcessThatEndsTakesOnlyItsOwnTab)
             view(tab), "document.title", -1, nullptr, nullptr, nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 auto* answer = static_cast<Answer*>(data);
-                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
+                if (JSCValue* value =
+                        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
                     char* text = jsc_value_to_string(value);
                     answer->text = text ? text : "";
                     g_free(text);

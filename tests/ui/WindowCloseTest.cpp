@@ -72,10 +72,13 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
     GPid pid = std::stoi(g_subprocess_get_identifier(browser));
 
     unsigned long main = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        std::istringstream found(Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quorvi Browser$"}));
-        return bool(found >> main);
-    }, std::chrono::seconds(30)));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            std::istringstream found(
+                Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quorvi Browser$"}));
+            return bool(found >> main);
+        },
+        std::chrono::seconds(30)));
 
     // The About button ends the top row, at its right.
     std::istringstream geometry(Xdotool({"getwindowgeometry", "--shell", std::to_string(main)}));
@@ -84,13 +87,15 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
         if (line.rfind("WIDTH=", 0) == 0)
             width = std::stoi(line.substr(6));
     ASSERT_GT(width, 100);
-    std::vector<std::string> const click{"mousemove", "--window", std::to_string(main), std::to_string(width - 20), "20",
-                                         "click", "1"};
-    bool opened = PumpUntil([&] {
-        if (VisibleWindowsOf(pid).size() < 2)
-            Xdotool(click);
-        return PumpUntil([&] { return VisibleWindowsOf(pid).size() >= 2; }, std::chrono::seconds(2));
-    }, std::chrono::seconds(30));
+    std::vector<std::string> const click{
+        "mousemove", "--window", std::to_string(main), std::to_string(width - 20), "20", "click", "1"};
+    bool opened = PumpUntil(
+        [&] {
+            if (VisibleWindowsOf(pid).size() < 2)
+                Xdotool(click);
+            return PumpUntil([&] { return VisibleWindowsOf(pid).size() >= 2; }, std::chrono::seconds(2));
+        },
+        std::chrono::seconds(30));
     EXPECT_TRUE(opened) << "the About message did not open";
 
     RequestCloseAsWindowManager(main);

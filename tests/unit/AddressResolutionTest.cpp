@@ -47,8 +47,9 @@ TEST(AddressFromTypedText, ClassifiesAndBuildsTheAddress)
 
 TEST(TrimWhiteSpace, RemovesEveryKindOfUnicodeWhiteSpaceAtBothEnds)
 {
-    char const* const spaces[] = {" ", "\t", "\n", "\r", "\v", "\f", "\u0085", "\u00A0", "\u1680", "\u2000", "\u2003",
-                                  "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
+    char const* const spaces[] = {" ",      "\t",     "\n",     "\r",     "\v",     "\f",
+                                  "\u0085", "\u00A0", "\u1680", "\u2000", "\u2003", "\u200A",
+                                  "\u2028", "\u2029", "\u202F", "\u205F", "\u3000"};
     for (char const* space : spaces) {
         std::string padded = std::string(space) + space + "site.test/a?b=1" + space;
         EXPECT_EQ(TrimWhiteSpace(padded), "site.test/a?b=1") << "white space U+" << std::hex << int(space[0]);
@@ -73,15 +74,15 @@ TEST(TrimWhiteSpace, KeepsBrokenUtf8AndWhatOnlyLooksLikeWhiteSpace)
         std::string trimmed;
     } const rows[] = {
         {" \xD0 ", "\xD0"},
-        {"\xE3\x80", "\xE3\x80"},              // U+3000 cut short
+        {"\xE3\x80", "\xE3\x80"}, // U+3000 cut short
         {" \x80\x80\x80\x80\x80 ", "\x80\x80\x80\x80\x80"},
         {"\xC0\xA0x\xC0\xA0", "\xC0\xA0x\xC0\xA0"}, // the space, spelt too long
         {"\xE0\x80\xA0x", "\xE0\x80\xA0x"},
-        {"\xED\xA0\x80 ", "\xED\xA0\x80"},     // a surrogate
+        {"\xED\xA0\x80 ", "\xED\xA0\x80"}, // a surrogate
         {"x\xF8\x88\x80\x80\x80", "x\xF8\x88\x80\x80\x80"},
         {"\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
         {std::string("\0 x \0", 5), std::string("\0 x \0", 5)},
-        {"\x80\xE2\x80\xA8", "\x80"},          // U+2028 after a stray byte
+        {"\x80\xE2\x80\xA8", "\x80"}, // U+2028 after a stray byte
     };
     for (auto const& row : rows)
         EXPECT_EQ(TrimWhiteSpace(row.text), row.trimmed);

@@ -1,5 +1,5 @@
-#include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/MarkupValues.h"
+#include "platform/ui/KeyboardAccelerator.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +47,8 @@ TEST(MarkupValues, ReadsKeyboardAcceleratorsAndWritesThemForTooltips)
         char const* modifiers;
         char const* shown;
     } const rows[] = {
-        {"T", "Control", "Ctrl+T"},
-        {"Left", "Menu", "Alt+←"},
-        {"F6", "None", "F6"},
-        {"F12", "Control, Shift", "Ctrl+Shift+F12"},
+        {"T", "Control", "Ctrl+T"},  {"Left", "Menu", "Alt+←"},
+        {"F6", "None", "F6"},        {"F12", "Control, Shift", "Ctrl+Shift+F12"},
         {"7", "Windows", "Super+7"},
     };
     for (auto const& row : rows)
@@ -67,7 +65,8 @@ TEST(MarkupValues, ReadsKeyboardAcceleratorsAndWritesThemForTooltips)
 // finite number inside the range may pass.
 TEST(MarkupValues, RefusesNumbersThatAreNotFiniteOrOutOfRange)
 {
-    for (char const* bad : {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e308", "1e999", "32767.5", "-0.5", "-1e-300x", "0x10"})
+    for (char const* bad :
+         {"nan", "NaN", "-nan", "inf", "-inf", "infinity", "1e308", "1e999", "32767.5", "-0.5", "-1e-300x", "0x10"})
         EXPECT_THROW(ParseDouble(bad), MarkupValueError) << bad;
     try {
         ParseDouble("1e308");

@@ -34,8 +34,8 @@ TEST(RendererDebugFlags, TurnsGlOffOnlyOnSoftwareGlAndNeverOverTheUsersChoice)
     };
     for (auto const& row : rows)
         EXPECT_EQ(RendererDebugFlags(row.renderer, row.debug, row.software), row.flags)
-            << "GSK_RENDERER " << (row.renderer ? row.renderer : "unset") << ", GDK_DEBUG " << (row.debug ? row.debug : "unset")
-            << (row.software ? ", software GL" : ", hardware GL");
+            << "GSK_RENDERER " << (row.renderer ? row.renderer : "unset") << ", GDK_DEBUG "
+            << (row.debug ? row.debug : "unset") << (row.software ? ", software GL" : ", hardware GL");
 }
 
 // The choice is the browser's own: a program it opens a file with starts

@@ -38,9 +38,9 @@ TEST(TransferMessages, AreRussianAndKeepWhatCameFromOutsideInCheck)
     EXPECT_TRUE(g_utf8_validate(huge.data(), gssize(huge.size()), nullptr));
     EXPECT_EQ(message::ShortBody("s.test", 10, 20), "Загрузка с s.test прервалась: получено 10 байт из 20.");
     EXPECT_EQ(message::BrokenOff("s.test", "Connection reset by peer"),
-        "Загрузка с s.test прервалась: Connection reset by peer.");
+              "Загрузка с s.test прервалась: Connection reset by peer.");
     EXPECT_EQ(message::ConnectionFailed("s.test:81", ConnectionProblem::Refused, "Could not connect"),
-        "Не удалось подключиться к s.test:81: соединение отклонено.");
+              "Не удалось подключиться к s.test:81: соединение отклонено.");
 }
 
 } // namespace

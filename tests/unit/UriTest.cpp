@@ -9,12 +9,22 @@ namespace {
 TEST(Uri, AcceptsAbsoluteAddressesAndKeepsTheirRawText)
 {
     char const* const accepted[] = {
-        "https://site.test",       "https://site.test/a?b=1", "https://3.14",   "http://127.0.0.1:8080/x",
-        "https://[::1]:8443/",     "ms-appx:///MainPage.xaml", "about:blank",   "https://кот.рф/",
-        "https://site.test./path", "https://search.test/search?q=%D0%BA",
+        "https://site.test",
+        "https://site.test/a?b=1",
+        "https://3.14",
+        "http://127.0.0.1:8080/x",
+        "https://[::1]:8443/",
+        "ms-appx:///MainPage.xaml",
+        "about:blank",
+        "https://кот.рф/",
+        "https://site.test./path",
+        "https://search.test/search?q=%D0%BA",
         // As engines report them: a '%' that starts no escape, made-up content.
-        "https://s.test/100%.zip", "https://s.test/a%zz?q=5%", "blob:https://s.test/2f1c-77a0",
-        "data:application/octet-stream;base64,SGVsbG8=", "data:text/plain,hello world",
+        "https://s.test/100%.zip",
+        "https://s.test/a%zz?q=5%",
+        "blob:https://s.test/2f1c-77a0",
+        "data:application/octet-stream;base64,SGVsbG8=",
+        "data:text/plain,hello world",
     };
     for (char const* text : accepted) {
         Uri uri(text);
@@ -56,7 +66,8 @@ TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
         {"https://s.test/%d0%bf%d1%91%d1%81", "https://s.test/пёс"},
         // Escapes of ASCII stay: decoded, each would ask for something else.
         {"https://s.test/search?q=hello%20world", "https://s.test/search?q=hello%20world"},
-        {"https://s.test/search?q=a%23b%3Fc%25d%26e%2Bf%3Dg%2Fh%5Ci", "https://s.test/search?q=a%23b%3Fc%25d%26e%2Bf%3Dg%2Fh%5Ci"},
+        {"https://s.test/search?q=a%23b%3Fc%25d%26e%2Bf%3Dg%2Fh%5Ci",
+         "https://s.test/search?q=a%23b%3Fc%25d%26e%2Bf%3Dg%2Fh%5Ci"},
         {"https://s.test/%41%7E", "https://s.test/%41%7E"},
         // A '%' that starts no escape stands for itself.
         {"https://s.test/100%", "https://s.test/100%"},
@@ -69,9 +80,11 @@ TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
         // characters, and every kind of space.
         {"https://s.test/a%0Ab%7F%C2%85%C2%9B", "https://s.test/a%0Ab%7F%C2%85%C2%9B"},
         {"https://s.test/%E2%80%AEgpj.exe", "https://s.test/%E2%80%AEgpj.exe"},
-        {"https://s.test/%D8%9C%E2%80%8E%E2%80%8F%E2%80%AA%E2%81%A6%E2%81%A9", "https://s.test/%D8%9C%E2%80%8E%E2%80%8F%E2%80%AA%E2%81%A6%E2%81%A9"},
+        {"https://s.test/%D8%9C%E2%80%8E%E2%80%8F%E2%80%AA%E2%81%A6%E2%81%A9",
+         "https://s.test/%D8%9C%E2%80%8E%E2%80%8F%E2%80%AA%E2%81%A6%E2%81%A9"},
         {"https://s.test/%EF%BB%BF%E2%80%8B%C2%AD%E2%81%A0", "https://s.test/%EF%BB%BF%E2%80%8B%C2%AD%E2%81%A0"},
-        {"https://s.test/a%C2%A0b%E3%80%80c%E2%80%A8d%E2%80%AF%E1%9A%80", "https://s.test/a%C2%A0b%E3%80%80c%E2%80%A8d%E2%80%AF%E1%9A%80"},
+        {"https://s.test/a%C2%A0b%E3%80%80c%E2%80%A8d%E2%80%AF%E1%9A%80",
+         "https://s.test/a%C2%A0b%E3%80%80c%E2%80%A8d%E2%80%AF%E1%9A%80"},
         {"https://s.test/%D0%BA%E2%80%AE%D1%82", "https://s.test/к%E2%80%AEт"},
         // The same characters standing raw in the text are escaped.
         {"https://s.test/\u202Egpj.exe", "https://s.test/%E2%80%AEgpj.exe"},

@@ -27,7 +27,8 @@ TEST(XamlMetaDataProvider, KnowsThePageAndItsTwoPlatformBaseTypes)
 TEST(XamlMetaDataProvider, AnswersNothingForNamesItDoesNotHold)
 {
     XamlMetaDataProvider provider;
-    for (char const* name : {"", "QuorviBrowser.mainpage", "QuorviBrowser.MainPage ", "Windows.UI.Xaml.Controls.Button", "MainPage"})
+    for (char const* name :
+         {"", "QuorviBrowser.mainpage", "QuorviBrowser.MainPage ", "Windows.UI.Xaml.Controls.Button", "MainPage"})
         EXPECT_EQ(provider.GetXamlType(name), nullptr) << "'" << name << "'";
     EXPECT_EQ(provider.GetXamlType(ui::TypeName{"Nope", ui::TypeKind::Custom}), nullptr);
     EXPECT_TRUE(provider.GetXmlnsDefinitions().empty());

@@ -40,8 +40,8 @@ struct AsyncState {
 } // namespace detail
 
 // An asynchronous operation: awaited by one coroutine at a time (once it has
-// completed, by any number), resumes its awaiter on the user-interface thread. Coroutines returning it start at once and run up to
-// their first wait before returning to the caller.
+// completed, by any number), resumes its awaiter on the user-interface thread. Coroutines returning it start at once
+// and run up to their first wait before returning to the caller.
 template <class T>
 class IAsyncOperation {
 public:
@@ -58,7 +58,8 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         if (_state->continuation)
-            throw PlatformError(int32_t(0x80000018), "The operation already has a waiter; it can be awaited by one at a time.");
+            throw PlatformError(int32_t(0x80000018),
+                                "The operation already has a waiter; it can be awaited by one at a time.");
         _state->continuation = awaiting;
     }
     T await_resume() const { return GetResults(); }

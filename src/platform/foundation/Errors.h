@@ -32,8 +32,8 @@ public:
 class OutOfRangeError : public PlatformError {
 public:
     OutOfRangeError(long long index, std::size_t size)
-        : PlatformError(int32_t(0x8000000B), "There is no item at index " + std::to_string(index) + ": the collection holds " +
-                                                 std::to_string(size) + ".")
+        : PlatformError(int32_t(0x8000000B), "There is no item at index " + std::to_string(index) +
+                                                 ": the collection holds " + std::to_string(size) + ".")
     {
     }
 };
@@ -41,7 +41,9 @@ public:
 class CancelledError : public PlatformError {
 public:
     explicit CancelledError(std::string const& message = "The operation was cancelled.")
-        : PlatformError(int32_t(0x800704C7), message) {}
+        : PlatformError(int32_t(0x800704C7), message)
+    {
+    }
 };
 
 } // namespace platform::foundation

@@ -13,10 +13,16 @@ class GObjectPtr {
 public:
     GObjectPtr() = default;
     static GObjectPtr Adopt(T* object) { return GObjectPtr(object); }
-    static GObjectPtr RefSink(T* object) { return GObjectPtr(object ? static_cast<T*>(g_object_ref_sink(object)) : nullptr); }
+    static GObjectPtr RefSink(T* object)
+    {
+        return GObjectPtr(object ? static_cast<T*>(g_object_ref_sink(object)) : nullptr);
+    }
     static GObjectPtr Ref(T* object) { return GObjectPtr(object ? static_cast<T*>(g_object_ref(object)) : nullptr); }
 
-    GObjectPtr(GObjectPtr const& other) : _object(other._object ? static_cast<T*>(g_object_ref(other._object)) : nullptr) {}
+    GObjectPtr(GObjectPtr const& other)
+        : _object(other._object ? static_cast<T*>(g_object_ref(other._object)) : nullptr)
+    {
+    }
     GObjectPtr(GObjectPtr&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
     GObjectPtr& operator=(GObjectPtr other) noexcept
     {

@@ -35,7 +35,8 @@ bool NeedsHost(std::string_view scheme)
 bool IsHostCharacter(unsigned char c)
 {
     // Beyond ASCII: an internationalised name.
-    return c >= 0x80 || g_ascii_isalnum(c) || std::string_view("-._~!$&'()*+,;=").find(char(c)) != std::string_view::npos;
+    return c >= 0x80 || g_ascii_isalnum(c) ||
+           std::string_view("-._~!$&'()*+,;=").find(char(c)) != std::string_view::npos;
 }
 
 // A host name must be made of labels; "." or "a..b" name no host at all.
@@ -98,7 +99,8 @@ Uri::Uri(std::string_view text) : Handle(nullptr)
     impl->raw = std::string(text);
     // The parser reads up to a NUL: what it saw would not be the text.
     if (impl->raw.find('\0') != std::string::npos)
-        throw InvalidArgumentError("'" + impl->raw.substr(0, impl->raw.find('\0')) + "…' holds a NUL character: no address does.");
+        throw InvalidArgumentError("'" + impl->raw.substr(0, impl->raw.find('\0')) +
+                                   "…' holds a NUL character: no address does.");
 
     GErrorOut error;
     GUriPtr parsed(Parse(impl->raw, error.get()));
@@ -117,12 +119,30 @@ Uri::Uri(std::string_view text) : Handle(nullptr)
     _impl = std::move(impl);
 }
 
-std::string Uri::RawUri() const { return ImplOf(*this).raw; }
-std::string Uri::SchemeName() const { return ImplOf(*this).scheme; }
-std::string Uri::Host() const { return ImplOf(*this).host; }
-int Uri::Port() const { return ImplOf(*this).port; }
-std::string Uri::Path() const { return ImplOf(*this).path; }
-std::string Uri::Query() const { return ImplOf(*this).query; }
+std::string Uri::RawUri() const
+{
+    return ImplOf(*this).raw;
+}
+std::string Uri::SchemeName() const
+{
+    return ImplOf(*this).scheme;
+}
+std::string Uri::Host() const
+{
+    return ImplOf(*this).host;
+}
+int Uri::Port() const
+{
+    return ImplOf(*this).port;
+}
+std::string Uri::Path() const
+{
+    return ImplOf(*this).path;
+}
+std::string Uri::Query() const
+{
+    return ImplOf(*this).query;
+}
 
 std::string Uri::ToString() const
 {
@@ -158,7 +178,8 @@ std::string Uri::UnescapeComponent(std::string_view text)
     std::string out;
     out.reserve(input.size());
     for (std::size_t i = 0; i < input.size(); ++i) {
-        if (input[i] == '%' && i + 2 < input.size() && g_ascii_isxdigit(input[i + 1]) && g_ascii_isxdigit(input[i + 2])) {
+        if (input[i] == '%' && i + 2 < input.size() && g_ascii_isxdigit(input[i + 1]) &&
+            g_ascii_isxdigit(input[i + 2])) {
             out += char(g_ascii_xdigit_value(input[i + 1]) * 16 + g_ascii_xdigit_value(input[i + 2]));
             i += 2;
         } else {

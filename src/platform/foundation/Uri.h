@@ -22,8 +22,8 @@ public:
 
     std::string SchemeName() const;
     std::string Host() const;
-    int Port() const; // -1 when the text names none
-    std::string Path() const; // still percent-encoded
+    int Port() const;          // -1 when the text names none
+    std::string Path() const;  // still percent-encoded
     std::string Query() const; // without '?', still percent-encoded
 
     // Percent-encoding of everything but the unreserved characters, and its inverse.

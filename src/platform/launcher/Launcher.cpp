@@ -11,10 +11,10 @@
 namespace platform::launcher {
 namespace {
 
-using foundation::GObjectPtr;
 using foundation::FromUserData;
 using foundation::GCharPtr;
 using foundation::GErrorOut;
+using foundation::GObjectPtr;
 using foundation::ToUserData;
 
 // One request to open a file, until an application has started or it is clear none will.
@@ -32,7 +32,8 @@ GObjectPtr<GAppLaunchContext> NewLaunchContext()
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return {};
-    auto context = GObjectPtr<GAppLaunchContext>::Adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
+    auto context =
+        GObjectPtr<GAppLaunchContext>::Adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
     ui::detail::RestoreStartEnvironment(context.get());
     return context;
 }
@@ -101,7 +102,8 @@ void OnPickerUnrealized(GtkWidget* dialog, gpointer)
 void ShowPicker(std::shared_ptr<Launch> launch)
 {
     GtkWidget* dialog = gtk_app_chooser_dialog_new(ui::detail::CurrentGtkWindow(),
-        GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), launch->file.get());
+                                                   GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                                                   launch->file.get());
     // The picker usually comes after the default application could not open
     // the file, when the type has no recommended ones: offer every installed
     // application, with the default (if any) first and chosen.
@@ -109,7 +111,7 @@ void ShowPicker(std::shared_ptr<Launch> launch)
     gtk_app_chooser_widget_set_show_default(GTK_APP_CHOOSER_WIDGET(list), TRUE);
     gtk_app_chooser_widget_set_show_other(GTK_APP_CHOOSER_WIDGET(list), TRUE);
     g_object_set_data_full(G_OBJECT(dialog), LaunchKey, new std::shared_ptr<Launch>(std::move(launch)),
-        [](gpointer held) { delete static_cast<std::shared_ptr<Launch>*>(held); });
+                           [](gpointer held) { delete static_cast<std::shared_ptr<Launch>*>(held); });
     g_signal_connect(dialog, "response", G_CALLBACK(OnPickerResponse), nullptr);
     g_signal_connect(dialog, "unrealize", G_CALLBACK(OnPickerUnrealized), nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
@@ -122,8 +124,8 @@ foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile
     return LaunchFileAsync(file, LauncherOptions());
 }
 
-foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(
-    storage::StorageFile const& file, LauncherOptions const& options)
+foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile const& file,
+                                                            LauncherOptions const& options)
 {
     if (!options)
         throw foundation::InvalidArgumentError("The launcher options are null.");
@@ -137,7 +139,7 @@ foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(
     } else {
         GFile* target = launch->file.get();
         g_file_query_info_async(target, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
-            G_PRIORITY_DEFAULT, nullptr, &OnContentType, ToUserData(std::move(launch)));
+                                G_PRIORITY_DEFAULT, nullptr, &OnContentType, ToUserData(std::move(launch)));
     }
     return operation;
 }

@@ -20,8 +20,8 @@ public:
 
     // As above; with DisplayApplicationPicker, the user chooses the
     // application in a dialog, and false means they cancelled it.
-    static foundation::IAsyncOperation<bool> LaunchFileAsync(
-        storage::StorageFile const& file, LauncherOptions const& options);
+    static foundation::IAsyncOperation<bool> LaunchFileAsync(storage::StorageFile const& file,
+                                                             LauncherOptions const& options);
 };
 
 } // namespace platform::launcher

@@ -102,8 +102,8 @@ GtkWidget* NewLabel(std::string const& text, char const* name)
 
 GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> const& commands)
 {
-    GtkWidget* window
-        = GTK_WIDGET(g_object_new(GTK_TYPE_WINDOW, "accessible-role", GTK_ACCESSIBLE_ROLE_ALERT_DIALOG, nullptr));
+    GtkWidget* window =
+        GTK_WIDGET(g_object_new(GTK_TYPE_WINDOW, "accessible-role", GTK_ACCESSIBLE_ROLE_ALERT_DIALOG, nullptr));
     gtk_widget_add_css_class(window, DialogClass);
     gtk_widget_set_name(window, DialogClass);
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
@@ -115,7 +115,7 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
 
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 12);
     for (auto setMargin : {gtk_widget_set_margin_top, gtk_widget_set_margin_bottom, gtk_widget_set_margin_start,
-             gtk_widget_set_margin_end})
+                           gtk_widget_set_margin_end})
         setMargin(box, 18);
     gtk_window_set_child(GTK_WINDOW(window), box);
 
@@ -157,8 +157,8 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
 
     GtkEventController* shortcuts = gtk_shortcut_controller_new();
     gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(shortcuts),
-        gtk_shortcut_new(
-            gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)), gtk_named_action_new("window.close")));
+                                         gtk_shortcut_new(gtk_keyval_trigger_new(GDK_KEY_Escape, GdkModifierType(0)),
+                                                          gtk_named_action_new("window.close")));
     gtk_widget_add_controller(window, shortcuts);
 
     // Announced once by its name (the window title, which the heading only
@@ -218,7 +218,7 @@ foundation::IAsyncOperation<IUICommand> MessageDialog::ShowAsync()
 
     GtkWidget* window = BuildWindow(impl, showing->commands);
     g_object_set_data_full(G_OBJECT(window), ShowingKey, new std::shared_ptr<Showing>(showing),
-        [](gpointer held) { delete static_cast<std::shared_ptr<Showing>*>(held); });
+                           [](gpointer held) { delete static_cast<std::shared_ptr<Showing>*>(held); });
     g_signal_connect(window, "unrealize", G_CALLBACK(OnUnrealized), nullptr);
     gtk_window_present(GTK_WINDOW(window));
     return showing->completion.Operation();

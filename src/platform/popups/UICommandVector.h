@@ -11,7 +11,8 @@ namespace platform::popups {
 class UICommandVector : public foundation::Vector<IUICommand> {
 public:
     UICommandVector()
-        : Vector(std::make_shared<foundation::VectorStore<IUICommand>>("A null command cannot be added to a message dialog."))
+        : Vector(std::make_shared<foundation::VectorStore<IUICommand>>(
+              "A null command cannot be added to a message dialog."))
     {
     }
 };

@@ -68,16 +68,15 @@ StorageFile CreateUniqueFile(std::string const& desiredName)
         std::string name = n == 1 ? desiredName : detail::NumberedFileName(desiredName, n, nameMax);
         // O_EXCL fails on any existing entry, a symbolic link included, so
         // nothing is ever replaced or followed.
-        UniqueFd created(::openat(
-            folder->get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
+        UniqueFd created(::openat(folder->get(), name.c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666));
         if (!created) {
             int error = errno;
             if (error == EEXIST)
                 continue;
             if (error == ENAMETOOLONG)
                 detail::RefuseFileName(name, "оно слишком длинное для файловой системы.");
-            FailWithErrno(
-                "Не удаётся создать файл «" + name + "» в папке загрузок «" + folderPath + "»", error);
+            FailWithErrno("Не удаётся создать файл «" + name + "» в папке загрузок «" + folderPath + "»", error);
         }
         struct stat status {};
         if (::fstat(created.get(), &status) != 0)
@@ -91,15 +90,15 @@ StorageFile CreateUniqueFile(std::string const& desiredName)
         impl->inode = status.st_ino;
         return StorageFile(std::move(impl));
     }
-    throw foundation::PlatformError(int32_t(0x80004005),
-        "Для файла «" + desiredName + "» в папке загрузок «" + folderPath + "» не нашлось свободного имени за "
-            + std::to_string(MaxNameAttempts) + " попыток.");
+    throw foundation::PlatformError(int32_t(0x80004005), "Для файла «" + desiredName + "» в папке загрузок «" +
+                                                             folderPath + "» не нашлось свободного имени за " +
+                                                             std::to_string(MaxNameAttempts) + " попыток.");
 }
 
 } // namespace
 
-foundation::IAsyncOperation<StorageFile> DownloadsFolder::CreateFileAsync(
-    std::string_view desiredName, CreationCollisionOption option)
+foundation::IAsyncOperation<StorageFile> DownloadsFolder::CreateFileAsync(std::string_view desiredName,
+                                                                          CreationCollisionOption option)
 {
     foundation::AsyncCompletion<StorageFile> completion;
     // One system call's worth of work, but callers are promised an answer

@@ -20,8 +20,8 @@ public:
     // GenerateUniqueName is supported. Fails with InvalidArgumentError for a
     // name that is not a plain file name (empty, ".", "..", holding '/' or
     // control characters, not UTF-8, too long for the file system).
-    static foundation::IAsyncOperation<StorageFile> CreateFileAsync(
-        std::string_view desiredName, CreationCollisionOption option);
+    static foundation::IAsyncOperation<StorageFile> CreateFileAsync(std::string_view desiredName,
+                                                                    CreationCollisionOption option);
 };
 
 } // namespace platform::storage

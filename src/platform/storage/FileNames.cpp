@@ -57,9 +57,8 @@ void CheckFileName(std::string_view name, std::size_t nameMax)
     if (!g_utf8_validate(name.data(), gssize(name.size()), nullptr))
         RefuseFileName(name, "это не текст в кодировке UTF-8.");
     if (name.size() > nameMax)
-        RefuseFileName(name,
-            "в нём " + std::to_string(name.size()) + " байт, а файловая система допускает не больше "
-                + std::to_string(nameMax) + ".");
+        RefuseFileName(name, "в нём " + std::to_string(name.size()) + " байт, а файловая система допускает не больше " +
+                                 std::to_string(nameMax) + ".");
 }
 
 std::string NumberedFileName(std::string_view name, unsigned n, std::size_t nameMax)

@@ -21,8 +21,8 @@ foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
     impl.started = true;
 
     foundation::AsyncCompletion<DownloadOperation> completion;
-    std::shared_ptr<detail::EngineDownload> download
-        = impl.inFlight ? impl.inFlight : detail::EngineDownload::Begin(impl.uri.RawUri());
+    std::shared_ptr<detail::EngineDownload> download =
+        impl.inFlight ? impl.inFlight : detail::EngineDownload::Begin(impl.uri.RawUri());
     storage::detail::UniqueFd destination;
     try {
         destination = storage::detail::OpenForWriting(impl.file);
@@ -34,14 +34,14 @@ foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
     // Not this handle itself: the download holds `done` until it ends.
     std::weak_ptr<foundation::ObjectImpl> operation = Impl();
     download->WriteInto(std::move(destination), impl.file.Path(),
-        [completion, operation](std::optional<std::string> failure) {
-            if (failure)
-                completion.Fail(foundation::PlatformError(E_FAIL, *failure));
-            else if (auto held = operation.lock())
-                completion.Complete(DownloadOperation(std::move(held)));
-            else
-                completion.Complete(DownloadOperation(nullptr));
-        });
+                        [completion, operation](std::optional<std::string> failure) {
+                            if (failure)
+                                completion.Fail(foundation::PlatformError(E_FAIL, *failure));
+                            else if (auto held = operation.lock())
+                                completion.Complete(DownloadOperation(std::move(held)));
+                            else
+                                completion.Complete(DownloadOperation(nullptr));
+                        });
     return completion.Operation();
 }
 

@@ -172,7 +172,8 @@ std::shared_ptr<EngineDownload> EngineDownload::TakeFrom(
 
 void EngineDownload::Connect()
 {
-    g_signal_connect(_download, "decide-destination", G_CALLBACK(+[](WebKitDownload*, char*, gpointer self) -> gboolean {
+    g_signal_connect(_download, "decide-destination",
+                     G_CALLBACK(+[](WebKitDownload*, char*, gpointer self) -> gboolean {
                          static_cast<EngineDownload*>(self)->OnDestinationWanted();
                          // The destination comes later, from WriteInto.
                          return TRUE;
@@ -190,10 +191,9 @@ void EngineDownload::Connect()
                          static_cast<EngineDownload*>(self)->OnFailed(error);
                      }),
                      this);
-    g_signal_connect(_download, "finished", G_CALLBACK(+[](WebKitDownload*, gpointer self) {
-                         static_cast<EngineDownload*>(self)->OnFinished();
-                     }),
-                     this);
+    g_signal_connect(
+        _download, "finished",
+        G_CALLBACK(+[](WebKitDownload*, gpointer self) { static_cast<EngineDownload*>(self)->OnFinished(); }), this);
 }
 
 void EngineDownload::ReportAddress(std::string const& address)
@@ -203,10 +203,9 @@ void EngineDownload::ReportAddress(std::string const& address)
     WebKitURIResponse* response = webkit_download_get_response(_download);
     char const* mediaType = response ? webkit_uri_response_get_mime_type(response) : nullptr;
     // From the main loop, not from inside the engine's signal.
-    foundation::PostToUIThread([addressKnown = std::exchange(_addressKnown, {}), address,
-                                   mediaType = std::string(mediaType ? mediaType : ""), self = shared_from_this()] {
-        addressKnown(address, mediaType, std::make_shared<Claim>(self));
-    });
+    foundation::PostToUIThread(
+        [addressKnown = std::exchange(_addressKnown, {}), address, mediaType = std::string(mediaType ? mediaType : ""),
+         self = shared_from_this()] { addressKnown(address, mediaType, std::make_shared<Claim>(self)); });
 }
 
 void EngineDownload::OnDestinationWanted()
@@ -301,7 +300,8 @@ bool EngineDownload::CopyMore()
         return false;
     _copying = true;
     _moreToCopy = false;
-    GTask* task = g_task_new(nullptr, nullptr,
+    GTask* task = g_task_new(
+        nullptr, nullptr,
         [](GObject*, GAsyncResult*, gpointer data) { FromUserData<EngineDownload>(data)->OnCopied(); },
         ToUserData(shared_from_this()));
     g_task_set_task_data(task, _copy.get(), nullptr);
@@ -388,8 +388,8 @@ std::optional<std::string> EngineDownload::CheckComplete() const
 {
     guint64 received = webkit_download_get_received_data_length(_download);
     if (guint64(_copy->written) != received)
-        return message::WriteFailed(_copy->path,
-            "записано " + std::to_string(_copy->written) + " байт из " + std::to_string(received));
+        return message::WriteFailed(_copy->path, "записано " + std::to_string(_copy->written) + " байт из " +
+                                                     std::to_string(received));
     // Only a body sent as it is can be counted against its announced length:
     // a decoded one has a length of its own.
     WebKitURIResponse* response = webkit_download_get_response(_download);
@@ -422,7 +422,8 @@ void EngineDownload::Conclude()
         std::string staging;
     };
     auto* leftovers = new Leftovers{std::move(_copy), std::exchange(_staging, {})};
-    GTask* task = g_task_new(nullptr, nullptr,
+    GTask* task = g_task_new(
+        nullptr, nullptr,
         [](GObject*, GAsyncResult*, gpointer data) { FromUserData<EngineDownload>(data)->OnConcluded(); },
         ToUserData(shared_from_this()));
     g_task_set_task_data(task, leftovers, [](gpointer data) { delete static_cast<Leftovers*>(data); });

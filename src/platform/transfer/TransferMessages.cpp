@@ -91,14 +91,14 @@ std::string BrokenOff(std::string_view server, std::string_view reason)
 
 std::string ShortBody(std::string_view server, std::int64_t received, std::int64_t expected)
 {
-    return "Загрузка с " + Str(server) + " прервалась: получено " + std::to_string(received) + " байт из "
-        + std::to_string(expected) + ".";
+    return "Загрузка с " + Str(server) + " прервалась: получено " + std::to_string(received) + " байт из " +
+           std::to_string(expected) + ".";
 }
 
 std::string Stalled(std::string_view server, int seconds)
 {
-    return "Загрузка с " + Str(server) + " прервалась: за " + std::to_string(seconds)
-        + " с от сервера не пришло ни байта.";
+    return "Загрузка с " + Str(server) + " прервалась: за " + std::to_string(seconds) +
+           " с от сервера не пришло ни байта.";
 }
 
 std::string WriteFailed(std::string_view path, std::string_view reason)

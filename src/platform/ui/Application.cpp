@@ -76,7 +76,8 @@ void Application::Start(ApplicationInitializationCallback const& callback)
     // The name assistive technology announces for the application and for
     // its windows that have no title of their own.
     g_set_application_name(package::DisplayName);
-    auto application = foundation::GObjectPtr<GtkApplication>::Adopt(gtk_application_new(package::Id, G_APPLICATION_DEFAULT_FLAGS));
+    auto application =
+        foundation::GObjectPtr<GtkApplication>::Adopt(gtk_application_new(package::Id, G_APPLICATION_DEFAULT_FLAGS));
     RunningApplication() = application.get();
 
     struct Launches {
@@ -92,7 +93,8 @@ void Application::Start(ApplicationInitializationCallback const& callback)
     // first process here and finds the window already running.
     g_signal_connect(application.get(), "activate", G_CALLBACK(+[](GApplication*, gpointer data) {
                          auto* state = static_cast<Launches*>(data);
-                         auto previous = state->running ? ApplicationExecutionState::Running : ApplicationExecutionState::NotRunning;
+                         auto previous = state->running ? ApplicationExecutionState::Running
+                                                        : ApplicationExecutionState::NotRunning;
                          state->running = true;
                          if (auto& app = CurrentApplication()) {
                              try {

@@ -11,12 +11,20 @@
 
 namespace platform::ui {
 
-enum class ApplicationExecutionState : int32_t { NotRunning = 0, Running = 1, Suspended = 2, Terminated = 3, ClosedByUser = 4 };
+enum class ApplicationExecutionState : int32_t {
+    NotRunning = 0,
+    Running = 1,
+    Suspended = 2,
+    Terminated = 3,
+    ClosedByUser = 4
+};
 
 class LaunchActivatedEventArgs {
 public:
-    LaunchActivatedEventArgs(std::string arguments, bool prelaunchActivated, ApplicationExecutionState previousExecutionState)
-        : _arguments(std::move(arguments)), _prelaunchActivated(prelaunchActivated), _previousExecutionState(previousExecutionState)
+    LaunchActivatedEventArgs(std::string arguments, bool prelaunchActivated,
+                             ApplicationExecutionState previousExecutionState)
+        : _arguments(std::move(arguments)), _prelaunchActivated(prelaunchActivated),
+          _previousExecutionState(previousExecutionState)
     {
     }
     std::string Arguments() const { return _arguments; }

@@ -42,7 +42,8 @@ struct ButtonImpl final : FrameworkElementImpl {
             gtk_button_set_label(button, glyph ? glyph->accessibleName : content.c_str());
         }
         if (glyph && accessibleName.empty()) {
-            gtk_accessible_update_property(GTK_ACCESSIBLE(Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL, glyph->accessibleName, -1);
+            gtk_accessible_update_property(GTK_ACCESSIBLE(Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                           glyph->accessibleName, -1);
             if (!HasToolTip())
                 SetToolTip(glyph->accessibleName);
         }

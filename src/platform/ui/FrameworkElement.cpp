@@ -54,14 +54,15 @@ foundation::event_token FrameworkElementImpl::AddKeyDown(
         _keyControllerAttached = true;
         GtkEventController* keys = gtk_event_controller_key_new();
         gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-        g_signal_connect(keys, "key-pressed",
-                         G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer self) -> gboolean {
-                             auto* element = static_cast<FrameworkElementImpl*>(self);
-                             KeyRoutedEventArgs args(VirtualKeyFromKeyval(keyval));
-                             element->_keyDown.Raise(foundation::Object(element->shared_from_this()), args);
-                             return args.Handled();
-                         }),
-                         this);
+        g_signal_connect(
+            keys, "key-pressed",
+            G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType, gpointer self) -> gboolean {
+                auto* element = static_cast<FrameworkElementImpl*>(self);
+                KeyRoutedEventArgs args(VirtualKeyFromKeyval(keyval));
+                element->_keyDown.Raise(foundation::Object(element->shared_from_this()), args);
+                return args.Handled();
+            }),
+            this);
         AddOwnController(keys);
     }
     return _keyDown.Add(std::move(handler));
@@ -100,12 +101,13 @@ void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& acc
         static_cast<FrameworkElementImpl&>(*element).InvokeAccelerator();
         return TRUE;
     };
-    GtkShortcutAction* action = gtk_callback_action_new(invoke, new std::weak_ptr<foundation::ObjectImpl>(weak_from_this()),
-                                                        [](gpointer data) {
-                                                            delete static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data);
-                                                        });
-    gtk_shortcut_controller_add_shortcut(GTK_SHORTCUT_CONTROLLER(_shortcuts),
-                                         gtk_shortcut_new(gtk_keyval_trigger_new(keyval, GdkModifierType(modifiers)), action));
+    GtkShortcutAction* action =
+        gtk_callback_action_new(invoke, new std::weak_ptr<foundation::ObjectImpl>(weak_from_this()), [](gpointer data) {
+            delete static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data);
+        });
+    gtk_shortcut_controller_add_shortcut(
+        GTK_SHORTCUT_CONTROLLER(_shortcuts),
+        gtk_shortcut_new(gtk_keyval_trigger_new(keyval, GdkModifierType(modifiers)), action));
     _acceleratorTexts.push_back(KeyboardAcceleratorText(accelerator.Modifiers(), accelerator.Key()));
     SetToolTip(_toolTip);
 }
@@ -186,14 +188,14 @@ bool FrameworkElement::Focus(FocusState) const
     // Not in a window yet (a page asking while it is being built): the
     // element takes the focus as soon as it is placed in one.
     auto* pending = new gulong(0);
-    *pending = g_signal_connect_data(widget, "notify::root", G_CALLBACK(+[](GtkWidget* placed, GParamSpec*, gulong* handler) {
-                                         if (!gtk_widget_get_root(placed))
-                                             return;
-                                         g_signal_handler_disconnect(placed, *handler);
-                                         gtk_widget_grab_focus(placed);
-                                     }),
-                                     pending, [](gpointer handler, GClosure*) { delete static_cast<gulong*>(handler); },
-                                     GConnectFlags(0));
+    *pending = g_signal_connect_data(
+        widget, "notify::root", G_CALLBACK(+[](GtkWidget* placed, GParamSpec*, gulong* handler) {
+            if (!gtk_widget_get_root(placed))
+                return;
+            g_signal_handler_disconnect(placed, *handler);
+            gtk_widget_grab_focus(placed);
+        }),
+        pending, [](gpointer handler, GClosure*) { delete static_cast<gulong*>(handler); }, GConnectFlags(0));
     return false;
 }
 

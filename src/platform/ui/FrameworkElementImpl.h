@@ -36,7 +36,8 @@ public:
 
     // Key presses reach the element before its inner widgets (capture phase),
     // so an entry's own Enter handling does not hide them.
-    foundation::event_token AddKeyDown(foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&> handler);
+    foundation::event_token AddKeyDown(
+        foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&> handler);
 
     // The tooltip as set, shown with the element's accelerators after it.
     void SetToolTip(std::string text);

@@ -19,12 +19,14 @@ struct GridImpl final : PanelImpl {
             gtk_widget_set_vexpand(widget, TRUE);
         if (IsStar(columns, child.gridColumn))
             gtk_widget_set_hexpand(widget, TRUE);
-        gtk_grid_attach(GTK_GRID(Widget()), widget, child.gridColumn, child.gridRow, std::max(1, child.gridColumnSpan), 1);
+        gtk_grid_attach(GTK_GRID(Widget()), widget, child.gridColumn, child.gridRow, std::max(1, child.gridColumnSpan),
+                        1);
     }
 
     static bool IsStar(std::vector<GridLength> const& definitions, int index)
     {
-        return index >= 0 && std::size_t(index) < definitions.size() && definitions[std::size_t(index)] == GridLength::Star;
+        return index >= 0 && std::size_t(index) < definitions.size() &&
+               definitions[std::size_t(index)] == GridLength::Star;
     }
 
     std::vector<GridLength> rows;

@@ -3,13 +3,13 @@
 // understood; anything else is an error naming the line, so a typo in the
 // markup never goes unnoticed.
 
+#include "platform/ui/MarkupLoader.h"
 #include "platform/foundation/GLibHolders.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Markup.h"
-#include "platform/ui/MarkupLoader.h"
 #include "platform/ui/MarkupValues.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/Pivot.h"
@@ -89,48 +89,73 @@ std::map<std::pair<std::string, std::string>, AttributeSetter> const& Attributes
     };
     static std::map<std::pair<std::string, std::string>, AttributeSetter> const attributes{
         {{"Button", "Content"}, Setter<Button, std::string_view>(&Button::Content, AsText)},
-        {{"Button", "FontFamily"}, Setter<Button, ui::FontFamily const&>(&Button::FontFamily, [](std::string const& value) {
-             return ui::FontFamily(value);
-         })},
+        {{"Button", "FontFamily"},
+         Setter<Button, ui::FontFamily const&>(&Button::FontFamily,
+                                               [](std::string const& value) { return ui::FontFamily(value); })},
         {{"Button", "FontSize"}, Setter<Button, double>(&Button::FontSize, number)},
         {{"Button", "Padding"}, Setter<Button, Thickness const&>(&Button::Padding, thickness)},
         {{"TextBox", "PlaceholderText"}, Setter<TextBox, std::string_view>(&TextBox::PlaceholderText, AsText)},
         {{"TextBox", "Text"}, Setter<TextBox, std::string_view>(&TextBox::Text, AsText)},
         {{"TextBlock", "Text"}, Setter<TextBlock, std::string_view>(&TextBlock::Text, AsText)},
-        {{"TextBlock", "TextTrimming"}, Setter<TextBlock, TextTrimming>(&TextBlock::TextTrimming, [](std::string const& value) {
-             return ParseEnum<TextTrimming>(value, {{"None", TextTrimming::None}, {"CharacterEllipsis", TextTrimming::CharacterEllipsis}});
-         })},
+        {{"TextBlock", "TextTrimming"},
+         Setter<TextBlock, TextTrimming>(&TextBlock::TextTrimming,
+                                         [](std::string const& value) {
+                                             return ParseEnum<TextTrimming>(
+                                                 value, {{"None", TextTrimming::None},
+                                                         {"CharacterEllipsis", TextTrimming::CharacterEllipsis}});
+                                         })},
         // Only a text block can be kept narrower than its content.
         {{"TextBlock", "MaxWidth"}, Setter<E, double>(&E::MaxWidth, number)},
-        {{"StackPanel", "Orientation"}, Setter<StackPanel, ui::Orientation>(&StackPanel::Orientation, [](std::string const& value) {
-             return ParseEnum<Orientation>(value, {{"Horizontal", Orientation::Horizontal}, {"Vertical", Orientation::Vertical}});
-         })},
+        {{"StackPanel", "Orientation"},
+         Setter<StackPanel, ui::Orientation>(&StackPanel::Orientation,
+                                             [](std::string const& value) {
+                                                 return ParseEnum<Orientation>(value,
+                                                                               {{"Horizontal", Orientation::Horizontal},
+                                                                                {"Vertical", Orientation::Vertical}});
+                                             })},
         {{"StackPanel", "Spacing"}, Setter<StackPanel, double>(&StackPanel::Spacing, number)},
         {{"Grid", "RowSpacing"}, Setter<Grid, double>(&Grid::RowSpacing, number)},
         {{"Grid", "ColumnSpacing"}, Setter<Grid, double>(&Grid::ColumnSpacing, number)},
         {{"Grid", "Padding"}, Setter<Grid, Thickness const&>(&Grid::Padding, thickness)},
-        {{"ProgressBar", "IsIndeterminate"}, Setter<ProgressBar, bool>(&ProgressBar::IsIndeterminate, [](std::string const& value) {
-             return ParseBool(value);
-         })},
+        {{"ProgressBar", "IsIndeterminate"},
+         Setter<ProgressBar, bool>(&ProgressBar::IsIndeterminate,
+                                   [](std::string const& value) { return ParseBool(value); })},
         {{AnyElement, "Margin"}, Setter<E, Thickness const&>(&E::Margin, thickness)},
-        {{AnyElement, "VerticalAlignment"}, Setter<E, ui::VerticalAlignment>(&E::VerticalAlignment, [](std::string const& value) {
-             return ParseEnum<VerticalAlignment>(value, {{"Top", VerticalAlignment::Top}, {"Center", VerticalAlignment::Center},
-                                                         {"Bottom", VerticalAlignment::Bottom}, {"Stretch", VerticalAlignment::Stretch}});
-         })},
-        {{AnyElement, "HorizontalAlignment"}, Setter<E, ui::HorizontalAlignment>(&E::HorizontalAlignment, [](std::string const& value) {
-             return ParseEnum<HorizontalAlignment>(value, {{"Left", HorizontalAlignment::Left}, {"Center", HorizontalAlignment::Center},
-                                                           {"Right", HorizontalAlignment::Right}, {"Stretch", HorizontalAlignment::Stretch}});
-         })},
-        {{AnyElement, "Visibility"}, Setter<E, ui::Visibility>(&E::Visibility, [](std::string const& value) {
-             return ParseEnum<Visibility>(value, {{"Visible", Visibility::Visible}, {"Collapsed", Visibility::Collapsed}});
-         })},
+        {{AnyElement, "VerticalAlignment"},
+         Setter<E, ui::VerticalAlignment>(&E::VerticalAlignment,
+                                          [](std::string const& value) {
+                                              return ParseEnum<VerticalAlignment>(
+                                                  value, {{"Top", VerticalAlignment::Top},
+                                                          {"Center", VerticalAlignment::Center},
+                                                          {"Bottom", VerticalAlignment::Bottom},
+                                                          {"Stretch", VerticalAlignment::Stretch}});
+                                          })},
+        {{AnyElement, "HorizontalAlignment"},
+         Setter<E, ui::HorizontalAlignment>(&E::HorizontalAlignment,
+                                            [](std::string const& value) {
+                                                return ParseEnum<HorizontalAlignment>(
+                                                    value, {{"Left", HorizontalAlignment::Left},
+                                                            {"Center", HorizontalAlignment::Center},
+                                                            {"Right", HorizontalAlignment::Right},
+                                                            {"Stretch", HorizontalAlignment::Stretch}});
+                                            })},
+        {{AnyElement, "Visibility"},
+         Setter<E, ui::Visibility>(&E::Visibility,
+                                   [](std::string const& value) {
+                                       return ParseEnum<Visibility>(value, {{"Visible", Visibility::Visible},
+                                                                            {"Collapsed", Visibility::Collapsed}});
+                                   })},
         {{AnyElement, "Width"}, Setter<E, double>(&E::Width, number)},
         {{AnyElement, "AutomationProperties.Name"}, Setter<E, std::string_view>(&E::AccessibleName, AsText)},
         {{AnyElement, "ToolTipService.ToolTip"}, Setter<E, std::string_view>(&E::ToolTip, AsText)},
-        {{AnyElement, "Grid.Row"}, [read = gridLine(0)](E const& element, std::string const& value) { Grid::SetRow(element, read(value)); }},
-        {{AnyElement, "Grid.Column"}, [read = gridLine(0)](E const& element, std::string const& value) { Grid::SetColumn(element, read(value)); }},
+        {{AnyElement, "Grid.Row"},
+         [read = gridLine(0)](E const& element, std::string const& value) { Grid::SetRow(element, read(value)); }},
+        {{AnyElement, "Grid.Column"},
+         [read = gridLine(0)](E const& element, std::string const& value) { Grid::SetColumn(element, read(value)); }},
         {{AnyElement, "Grid.ColumnSpan"},
-         [read = gridLine(1)](E const& element, std::string const& value) { Grid::SetColumnSpan(element, read(value)); }},
+         [read = gridLine(1)](E const& element, std::string const& value) {
+             Grid::SetColumnSpan(element, read(value));
+         }},
     };
     return attributes;
 }
@@ -151,7 +176,7 @@ bool IsNamespaceAttribute(std::string const& name)
 
 struct OpenElement {
     std::string tag;
-    Object element;              // null for the root and for property elements
+    Object element;                    // null for the root and for property elements
     std::optional<Grid> definitionsOf; // inside Grid.RowDefinitions / ColumnDefinitions
     bool rows = false;
     std::optional<FrameworkElement> acceleratorsOf; // inside <Type>.KeyboardAccelerators
@@ -231,7 +256,8 @@ public:
     {
         int line = 0;
         g_markup_parse_context_get_position(_context, &line, nullptr);
-        throw foundation::PlatformError(int32_t(0x802B000A), "The markup is invalid (line " + std::to_string(line) + "): " + message + ".");
+        throw foundation::PlatformError(int32_t(0x802B000A),
+                                        "The markup is invalid (line " + std::to_string(line) + "): " + message + ".");
     }
 
 private:
@@ -387,7 +413,8 @@ GMarkupParser const parser{
 std::string ResourcePath(foundation::Uri const& locator)
 {
     if (locator.SchemeName() != "ms-appx")
-        throw foundation::InvalidArgumentError("'" + locator.RawUri() + "' is not an address inside the application package.");
+        throw foundation::InvalidArgumentError("'" + locator.RawUri() +
+                                               "' is not an address inside the application package.");
     return "/ms-appx" + foundation::Uri::UnescapeComponent(locator.Path());
 }
 
@@ -420,8 +447,8 @@ void Application::LoadComponent(foundation::ObjectImpl& component, foundation::U
     foundation::GErrorOut error;
     foundation::GBytesPtr bytes(g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, error.get()));
     if (!bytes)
-        throw foundation::PlatformError(int32_t(0x80070002),
-                                        "Cannot find the markup '" + resourceLocator.RawUri() + "': " + error.Message());
+        throw foundation::PlatformError(int32_t(0x80070002), "Cannot find the markup '" + resourceLocator.RawUri() +
+                                                                 "': " + error.Message());
     gsize size = 0;
     auto const* data = static_cast<char const*>(g_bytes_get_data(bytes.get(), &size));
     LoadMarkup(*page, dynamic_cast<IComponentConnector*>(&component), std::string_view(data, size));

@@ -32,9 +32,10 @@ T ParseNumber(std::string_view text, T min, T max, char const* what)
     T value{};
     auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
     // from_chars reads "nan" and "inf" as numbers; neither is one here.
-    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() || !(value >= min && value <= max))
-        throw MarkupValueError("is '" + std::string(trimmed) + "', which is not " + what + " from " + Spelt(min) + " to " +
-                               Spelt(max));
+    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() ||
+        !(value >= min && value <= max))
+        throw MarkupValueError("is '" + std::string(trimmed) + "', which is not " + what + " from " + Spelt(min) +
+                               " to " + Spelt(max));
     return value;
 }
 
@@ -67,14 +68,16 @@ VirtualKey ParseVirtualKey(std::string_view text)
             return VirtualKey(int(VirtualKey::F1) + number - 1);
     }
     static constexpr std::pair<std::string_view, VirtualKey> named[] = {
-        {"Enter", VirtualKey::Enter}, {"Escape", VirtualKey::Escape}, {"Tab", VirtualKey::Tab},   {"Space", VirtualKey::Space},
-        {"Back", VirtualKey::Back},   {"Delete", VirtualKey::Delete}, {"Left", VirtualKey::Left}, {"Up", VirtualKey::Up},
-        {"Right", VirtualKey::Right}, {"Down", VirtualKey::Down},
+        {"Enter", VirtualKey::Enter}, {"Escape", VirtualKey::Escape}, {"Tab", VirtualKey::Tab},
+        {"Space", VirtualKey::Space}, {"Back", VirtualKey::Back},     {"Delete", VirtualKey::Delete},
+        {"Left", VirtualKey::Left},   {"Up", VirtualKey::Up},         {"Right", VirtualKey::Right},
+        {"Down", VirtualKey::Down},
     };
     for (auto const& [name, key] : named)
         if (name == text)
             return key;
-    throw MarkupValueError("is '" + std::string(text) + "', which is not a key (A to Z, 0 to 9, F1 to F12, Enter, Escape, Tab, "
+    throw MarkupValueError("is '" + std::string(text) +
+                           "', which is not a key (A to Z, 0 to 9, F1 to F12, Enter, Escape, Tab, "
                            "Space, Back, Delete, Left, Up, Right, Down)");
 }
 
@@ -84,11 +87,12 @@ VirtualKeyModifiers ParseVirtualKeyModifiers(std::string_view text)
     std::size_t start = 0;
     while (true) {
         std::size_t comma = text.find(',', start);
-        modifiers = modifiers
-            | ParseEnum<VirtualKeyModifiers>(Trimmed(text.substr(start, comma - start)),
-                                             {{"None", VirtualKeyModifiers::None}, {"Control", VirtualKeyModifiers::Control},
-                                              {"Menu", VirtualKeyModifiers::Menu}, {"Shift", VirtualKeyModifiers::Shift},
-                                              {"Windows", VirtualKeyModifiers::Windows}});
+        modifiers = modifiers | ParseEnum<VirtualKeyModifiers>(Trimmed(text.substr(start, comma - start)),
+                                                               {{"None", VirtualKeyModifiers::None},
+                                                                {"Control", VirtualKeyModifiers::Control},
+                                                                {"Menu", VirtualKeyModifiers::Menu},
+                                                                {"Shift", VirtualKeyModifiers::Shift},
+                                                                {"Windows", VirtualKeyModifiers::Windows}});
         if (comma == std::string_view::npos)
             return modifiers;
         start = comma + 1;

@@ -24,15 +24,17 @@ public:
     {
         GtkEventController* keys = gtk_event_controller_key_new();
         gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
-        g_signal_connect(keys, "key-pressed",
-                         G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer self) -> gboolean {
-                             bool backward = keyval == GDK_KEY_ISO_Left_Tab || (state & GDK_SHIFT_MASK);
-                             if ((keyval != GDK_KEY_Tab && keyval != GDK_KEY_ISO_Left_Tab && keyval != GDK_KEY_KP_Tab) ||
-                                 (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)))
-                                 return FALSE;
-                             return static_cast<PivotImpl*>(self)->MoveFocusThroughHeader(backward);
-                         }),
-                         this);
+        g_signal_connect(
+            keys, "key-pressed",
+            G_CALLBACK(
+                +[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer self) -> gboolean {
+                    bool backward = keyval == GDK_KEY_ISO_Left_Tab || (state & GDK_SHIFT_MASK);
+                    if ((keyval != GDK_KEY_Tab && keyval != GDK_KEY_ISO_Left_Tab && keyval != GDK_KEY_KP_Tab) ||
+                        (state & (GDK_CONTROL_MASK | GDK_ALT_MASK)))
+                        return FALSE;
+                    return static_cast<PivotImpl*>(self)->MoveFocusThroughHeader(backward);
+                }),
+            this);
         AddOwnController(keys);
     }
 
@@ -58,9 +60,9 @@ public:
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
     GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
 
-    foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
-                                                      [this](foundation::Object const& item) { AddPage(item); },
-                                                      [this](uint32_t index) { gtk_notebook_remove_page(Notebook(), int(index)); }};
+    foundation::VectorStore<foundation::Object> items{
+        "Only a PivotItem can be added to a Pivot.", [this](foundation::Object const& item) { AddPage(item); },
+        [this](uint32_t index) { gtk_notebook_remove_page(Notebook(), int(index)); }};
 
 private:
     void AddPage(foundation::Object const& item)

@@ -99,10 +99,8 @@ void PivotItemImpl::WatchHeaderText()
         if (!element.try_as<TextBlock>())
             return;
         GtkWidget* label = static_cast<FrameworkElementImpl&>(*element.Impl()).Widget();
-        gulong handler = g_signal_connect_swapped(label, "notify::label", G_CALLBACK(+[](PivotItemImpl* item) {
-                                                      item->AnnounceHeader();
-                                                  }),
-                                                  this);
+        gulong handler = g_signal_connect_swapped(
+            label, "notify::label", G_CALLBACK(+[](PivotItemImpl* item) { item->AnnounceHeader(); }), this);
         _watched.emplace_back(foundation::GObjectPtr<GtkWidget>::Ref(label), handler);
     });
 }

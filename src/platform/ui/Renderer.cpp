@@ -4,9 +4,9 @@
 
 #include <cstring>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 namespace platform::ui::detail {
 namespace {
@@ -77,7 +77,8 @@ bool IsGlSoftware()
 {
     if (char const* forced = g_getenv("LIBGL_ALWAYS_SOFTWARE"); forced && *forced && std::strcmp(forced, "0") != 0)
         return true;
-    if (char const* driver = g_getenv("GALLIUM_DRIVER"); driver && (!std::strcmp(driver, "llvmpipe") || !std::strcmp(driver, "softpipe")))
+    if (char const* driver = g_getenv("GALLIUM_DRIVER");
+        driver && (!std::strcmp(driver, "llvmpipe") || !std::strcmp(driver, "softpipe")))
         return true;
     GDir* devices = g_dir_open("/dev/dri", 0, nullptr);
     if (!devices)

@@ -39,9 +39,9 @@ void TextBox::Text(std::string_view text) const
     bool focused = focus && (focus == GTK_WIDGET(editable) || gtk_widget_is_ancestor(focus, GTK_WIDGET(editable)));
     int start = 0;
     int end = 0;
-    bool untouched = !*gtk_editable_get_text(editable) ||
-                     (gtk_editable_get_selection_bounds(editable, &start, &end) && start == 0 &&
-                      end == int(g_utf8_strlen(gtk_editable_get_text(editable), -1)));
+    bool untouched =
+        !*gtk_editable_get_text(editable) || (gtk_editable_get_selection_bounds(editable, &start, &end) && start == 0 &&
+                                              end == int(g_utf8_strlen(gtk_editable_get_text(editable), -1)));
     gtk_editable_set_text(editable, std::string(text).c_str());
     // A focused box the user has not typed in yet (empty, or all selected)
     // stays ready to type over: the first key replaces the new text rather

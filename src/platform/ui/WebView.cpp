@@ -198,7 +198,8 @@ void PrepareSpareView()
             pending = false;
             if (SpareView())
                 return G_SOURCE_REMOVE;
-            GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", SharedNetworkSession(), nullptr));
+            GtkWidget* view =
+                GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", SharedNetworkSession(), nullptr));
             SpareView() = GTK_WIDGET(g_object_ref_sink(view));
             g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnSpareTerminated), nullptr);
             webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "about:blank");
@@ -364,7 +365,8 @@ void WebView::NavigationCompleted(foundation::event_token token) const
     ImplOf(*this).navigationCompleted.Remove(token);
 }
 
-foundation::event_token WebView::UnviewableContentIdentified(WebViewUnviewableContentIdentifiedHandler const& handler) const
+foundation::event_token WebView::UnviewableContentIdentified(
+    WebViewUnviewableContentIdentifiedHandler const& handler) const
 {
     return ImplOf(*this).unviewableContent.Add(handler);
 }

@@ -9,7 +9,10 @@ namespace platform::ui {
 
 class WebViewNavigationCompletedEventArgs {
 public:
-    WebViewNavigationCompletedEventArgs(foundation::Uri uri, bool isSuccess) : _uri(std::move(uri)), _isSuccess(isSuccess) {}
+    WebViewNavigationCompletedEventArgs(foundation::Uri uri, bool isSuccess)
+        : _uri(std::move(uri)), _isSuccess(isSuccess)
+    {
+    }
     // The address reached; null when the view reports none.
     foundation::Uri Uri() const { return _uri; }
     bool IsSuccess() const noexcept { return _isSuccess; }
@@ -34,7 +37,8 @@ private:
 };
 
 class WebView;
-using WebViewNavigationCompletedHandler = foundation::Delegate<WebView const&, WebViewNavigationCompletedEventArgs const&>;
+using WebViewNavigationCompletedHandler =
+    foundation::Delegate<WebView const&, WebViewNavigationCompletedEventArgs const&>;
 using WebViewUnviewableContentIdentifiedHandler =
     foundation::Delegate<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&>;
 

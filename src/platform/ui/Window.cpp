@@ -77,7 +77,8 @@ foundation::Object Window::Content() const
 void Window::Content(FrameworkElement const& content) const
 {
     auto& impl = ImplOf(*this);
-    gtk_window_set_child(impl.window.get(), content ? static_cast<FrameworkElementImpl&>(*content.Impl()).Widget() : nullptr);
+    gtk_window_set_child(impl.window.get(),
+                         content ? static_cast<FrameworkElementImpl&>(*content.Impl()).Widget() : nullptr);
     impl.content = content;
 }
 

@@ -54,8 +54,8 @@ void CloseDialogsOnCloseRequest(GtkWindow* window)
 {
     static gulong const hook = [] {
         gpointer surfaceClass = g_type_class_ref(GDK_TYPE_SURFACE);
-        gulong id = g_signal_add_emission_hook(
-            g_signal_lookup("event", GDK_TYPE_SURFACE), 0, OnSurfaceEvent, nullptr, nullptr);
+        gulong id =
+            g_signal_add_emission_hook(g_signal_lookup("event", GDK_TYPE_SURFACE), 0, OnSurfaceEvent, nullptr, nullptr);
         g_type_class_unref(surfaceClass);
         return id;
     }();
