@@ -7,11 +7,11 @@
 // interface's) and that of its whole tree (web and network processes too).
 
 #include "ProcessTree.h"
+#include "platform/engine/NetworkSession.h"
 #include "platform/foundation/Async.h"
 #include "platform/foundation/Uri.h"
 #include "platform/storage/DownloadsFolder.h"
 #include "platform/transfer/BackgroundDownloader.h"
-#include "platform/ui/WebEngine.h"
 
 #include <gio/gio.h>
 #include <webkit/webkit.h>
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "quorvi-bench-download: %s\n", error->message);
             return 2;
         }
-        webkit_network_session_allow_tls_certificate_for_host(ui::detail::SharedNetworkSession(), certificate,
+        webkit_network_session_allow_tls_certificate_for_host(platform::engine::SharedNetworkSession(), certificate,
                                                               "127.0.0.1");
         g_object_unref(certificate);
     }

@@ -1,7 +1,7 @@
 #include "support/PlatformHooks.h"
 
+#include "platform/engine/NetworkSession.h"
 #include "platform/ui/FrameImpl.h"
-#include "platform/ui/WebEngine.h"
 
 #include <webkit/webkit.h>
 
@@ -17,7 +17,7 @@ namespace quorvi::test {
 
 void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host)
 {
-    webkit_network_session_allow_tls_certificate_for_host(platform::ui::detail::SharedNetworkSession(), certificate,
+    webkit_network_session_allow_tls_certificate_for_host(platform::engine::SharedNetworkSession(), certificate,
                                                           host.c_str());
 }
 

@@ -1,9 +1,9 @@
 #include "platform/transfer/EngineDownload.h"
 
+#include "platform/engine/NetworkSession.h"
 #include "platform/foundation/Dispatcher.h"
 #include "platform/foundation/GLibHolders.h"
 #include "platform/transfer/TransferMessages.h"
-#include "platform/ui/WebEngine.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -149,7 +149,7 @@ void EngineDownload::Track(WebKitDownload* download, AddressKnown addressKnown)
 std::shared_ptr<EngineDownload> EngineDownload::Begin(std::string const& uri)
 {
     beginning = true;
-    WebKitDownload* download = webkit_network_session_download_uri(ui::detail::SharedNetworkSession(), uri.c_str());
+    WebKitDownload* download = webkit_network_session_download_uri(engine::SharedNetworkSession(), uri.c_str());
     beginning = false;
     g_object_set_data(G_OBJECT(download), begunHereKey, GINT_TO_POINTER(1));
     std::shared_ptr<EngineDownload> self(new EngineDownload(download));

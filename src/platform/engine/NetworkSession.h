@@ -2,12 +2,10 @@
 
 typedef struct _WebKitNetworkSession WebKitNetworkSession;
 
-namespace platform::ui {
-namespace detail {
+namespace platform::engine {
 
 // The browsing session every web view and every download shares. Nothing a
 // page stores in it outlives the process.
 WebKitNetworkSession* SharedNetworkSession();
 
-} // namespace detail
-} // namespace platform::ui
+} // namespace platform::engine

@@ -1,0 +1,78 @@
+#include "platform/ui/SpareWebView.h"
+
+#include "platform/engine/NetworkSession.h"
+#include "platform/ui/Renderer.h"
+
+#include <webkit/webkit.h>
+
+#include <utility>
+
+namespace platform::ui::detail {
+namespace {
+
+// A view that is never shown, whose blank page keeps a web process started
+// for the next tab. That tab's view takes the process over and the spare
+// goes, so every tab still has a process of its own (and its own
+// web-process-terminated), and a new tab does not wait for a process to
+// start. It holds one idle web process's memory while it waits.
+GtkWidget*& SpareView()
+{
+    static GtkWidget* spare = nullptr;
+    return spare;
+}
+
+void DropSpareView();
+
+void OnSpareTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
+{
+    DropSpareView();
+}
+
+void DropSpareView()
+{
+    if (GtkWidget* spare = std::exchange(SpareView(), nullptr)) {
+        g_signal_handlers_disconnect_by_func(spare, reinterpret_cast<gpointer>(&OnSpareTerminated), nullptr);
+        g_object_unref(spare);
+    }
+}
+
+} // namespace
+
+// When the main loop has nothing else to do: starting a process blocks it
+// for a moment.
+void PrepareSpareView()
+{
+    static bool pending = false;
+    if (SpareView() || std::exchange(pending, true))
+        return;
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer) -> gboolean {
+            pending = false;
+            if (SpareView())
+                return G_SOURCE_REMOVE;
+            GtkWidget* view = GTK_WIDGET(
+                g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
+            SpareView() = GTK_WIDGET(g_object_ref_sink(view));
+            g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnSpareTerminated), nullptr);
+            webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "about:blank");
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
+}
+
+GtkWidget* NewEngineView()
+{
+    GtkWidget* spare = SpareView();
+    if (!spare) {
+        GtkWidget* view =
+            GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
+        EngineViewCreated();
+        return view;
+    }
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr));
+    DropSpareView();
+    return view;
+}
+
+} // namespace platform::ui::detail

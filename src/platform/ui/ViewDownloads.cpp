@@ -1,0 +1,45 @@
+#include "platform/ui/ViewDownloads.h"
+
+#include "platform/engine/NetworkSession.h"
+#include "platform/transfer/EngineDownload.h"
+#include "platform/ui/WebViewImpl.h"
+
+#include <webkit/webkit.h>
+
+namespace platform::ui::detail {
+namespace {
+
+using transfer::detail::EngineDownload;
+
+// Every download of a view's is reported as unviewable content, and waits
+// for the run that takes it over. One that belongs to no view goes no
+// further.
+void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer)
+{
+    if (EngineDownload::IsBegunHere(download))
+        return;
+    WebKitWebView* view = webkit_download_get_web_view(download);
+    WebViewImpl* impl = view ? WebViewImpl::Of(view) : nullptr;
+    if (!impl) {
+        webkit_download_cancel(download);
+        return;
+    }
+    std::weak_ptr<WebViewImpl> weak = std::static_pointer_cast<WebViewImpl>(impl->shared_from_this());
+    EngineDownload::Track(download, [weak](std::string const& uri, std::string const& mediaType, auto claim) {
+        // A view gone by now takes the claim with it, and so the download.
+        if (auto self = weak.lock())
+            self->ReportUnviewable(uri, mediaType, std::move(claim));
+    });
+}
+
+} // namespace
+
+void ReportViewDownloads()
+{
+    static bool connected = false;
+    if (std::exchange(connected, true))
+        return;
+    g_signal_connect(engine::SharedNetworkSession(), "download-started", G_CALLBACK(OnDownloadStarted), nullptr);
+}
+
+} // namespace platform::ui::detail

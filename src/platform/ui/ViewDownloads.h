@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform::ui::detail {
+
+// Makes every download the engine begins for a view (its own page it
+// cannot show, a download link, a blob: or data: address) that view's
+// unviewable content. Idempotent.
+void ReportViewDownloads();
+
+} // namespace platform::ui::detail
