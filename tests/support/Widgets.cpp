@@ -1,6 +1,7 @@
 #include "support/Widgets.h"
 
 #include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/WebViewImpl.h"
 
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
@@ -10,6 +11,11 @@ namespace quorvi::test {
 GtkWidget* WidgetOf(platform::ui::FrameworkElement const& element)
 {
     return static_cast<platform::ui::FrameworkElementImpl&>(*element.Impl()).Widget();
+}
+
+WebKitWebView* EngineViewOf(platform::ui::WebView const& view)
+{
+    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).View();
 }
 
 void Click(platform::ui::FrameworkElement const& button)

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "platform/ui/FrameworkElement.h"
+#include "platform/ui/WebView.h"
 
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace quorvi::test {
 
 // The toolkit widget behind an element, to drive and read it as a user would.
 GtkWidget* WidgetOf(platform::ui::FrameworkElement const& element);
+
+// The engine's own view inside a web view element.
+WebKitWebView* EngineViewOf(platform::ui::WebView const& view);
 
 // Clicks a button.
 void Click(platform::ui::FrameworkElement const& button);

@@ -66,7 +66,7 @@ TEST_F(TabSetTest, AClosedTabAndItsWebViewAreReleased)
     platform::foundation::weak_ref<ui::WebView> view = WebViewOf(1);
     bool engineViewFinalized = false;
     g_object_weak_ref(
-        G_OBJECT(WidgetOf(WebViewOf(1))), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
+        G_OBJECT(EngineViewOf(WebViewOf(1))), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
         &engineViewFinalized);
 
     Click(CloseButtonOf(Tab(1)));

@@ -16,7 +16,7 @@ std::string PageText(platform::ui::WebView const& view)
 {
     std::optional<std::string> text;
     webkit_web_view_evaluate_javascript(
-        WEBKIT_WEB_VIEW(WidgetOf(view)), "document.body.innerText", -1, nullptr, nullptr, nullptr,
+        EngineViewOf(view), "document.body.innerText", -1, nullptr, nullptr, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
             char* read = value ? jsc_value_to_string(value) : nullptr;
@@ -50,14 +50,14 @@ TEST_F(WebProcessTest, AnEndedWebProcessReloadsItsTabOnceAndThenShowsAnErrorPage
     // The first end: the page comes back in a new process. The engine kills
     // exactly this tab's process; the newest process by start time can be the
     // one kept ready for the next tab.
-    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(WidgetOf(WebViewOf(1))));
+    webkit_web_view_terminate_web_process(EngineViewOf(WebViewOf(1)));
     ASSERT_TRUE(PumpUntil([&] { return Site().RequestCount("/victim") == 2; }));
     EXPECT_TRUE(PumpUntil([&] { return PageText(WebViewOf(1)) == "жертва"; }));
     EXPECT_EQ(TitleOf(1), "Жертва");
 
     // The second, within a minute: an error page that names the address,
     // with no further load.
-    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(WidgetOf(WebViewOf(1))));
+    webkit_web_view_terminate_web_process(EngineViewOf(WebViewOf(1)));
     EXPECT_TRUE(WaitForTitle(1, "Не удалось показать страницу"));
     EXPECT_NE(PageText(WebViewOf(1)).find(address), std::string::npos) << PageText(WebViewOf(1));
     EXPECT_EQ(Page().UrlTextBox.Text(), address);

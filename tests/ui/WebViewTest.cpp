@@ -77,7 +77,7 @@ TEST_F(WebViewTest, AWebProcessThatEndsTakesOnlyItsOwnTab)
         ASSERT_TRUE(WaitForTitle(tab, "Домашняя"));
     }
     std::array<int, 3> ended{};
-    auto view = [this](uint32_t tab) { return WEBKIT_WEB_VIEW(WidgetOf(WebViewOf(tab))); };
+    auto view = [this](uint32_t tab) { return EngineViewOf(WebViewOf(tab)); };
     for (uint32_t tab = 0; tab < 3; ++tab)
         g_signal_connect(view(tab), "web-process-terminated",
                          G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer count) {
