@@ -1,6 +1,7 @@
 // The Uri parser and the display form, from any bytes. Besides not
 // crashing: a Uri keeps its text, a display form is valid UTF-8, shows none
-// of the characters that could disguise an address unescaped, and, sent
+// of the characters that could disguise an address unescaped nor any user
+// info, and, sent
 // again, asks for what the address asked for (it decodes nothing but the
 // escapes of readable characters beyond ASCII).
 
@@ -73,8 +74,12 @@ void CheckDisplayForm(std::string_view raw, std::string const& shown)
     for (char const* p = shown.c_str(); *p; p = g_utf8_next_char(p))
         FUZZ_CHECK(!MayNotShow(g_utf8_get_char(p)), "the display form shows no disguising character");
 
+    std::size_t authorityEnd = AfterAuthority(shown);
+    FUZZ_CHECK(std::string_view(shown).substr(0, authorityEnd).find('@') == std::string_view::npos,
+               "the display form shows no user info");
+
     std::string_view rawRest = raw.substr(AfterAuthority(raw));
-    std::string_view shownRest = std::string_view(shown).substr(AfterAuthority(shown));
+    std::string_view shownRest = std::string_view(shown).substr(authorityEnd);
     std::string expected = AsSent(rawRest);
     bool hasAuthority = raw.substr(raw.find(':') + 1, 2) == "//";
     if (hasAuthority && (expected.empty() || expected.front() != '/'))

@@ -90,6 +90,15 @@ TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
         {"https://s.test/\u202Egpj.exe", "https://s.test/%E2%80%AEgpj.exe"},
         {"https://s.test/кот\u00A0пёс", "https://s.test/кот%C2%A0пёс"},
         {"https://\u202Es.test/", "https://%E2%80%AEs.test/"},
+        // User info never shows: it can pass another host off as the one
+        // shown, and a password would be read off the screen.
+        {"https://www.bank.example@127.0.0.1:8443/", "https://127.0.0.1:8443/"},
+        {"https://alice:S3cretPassw0rd@site.test/account", "https://site.test/account"},
+        {"http://user@Site.TEST", "http://site.test/"},
+        {"https://@site.test/", "https://site.test/"},
+        {"https://a%40b:p%3Aw@[::1]:8443/x", "https://[::1]:8443/x"},
+        // The engine takes the host after the last '@'; so does the display.
+        {"https://bank.example@x@evil.test:8443/", "https://evil.test:8443/"},
     };
     for (auto const& row : rows)
         EXPECT_EQ(UriDisplayForm(row.raw).value_or("(none)"), row.shown) << "raw: " << row.raw;

@@ -179,13 +179,19 @@ std::optional<std::string> UriDisplayForm(std::string_view absoluteUri)
     std::string out = scheme + ":";
     char const* host = g_uri_get_host(uri.get());
     if (host) {
+        // No user info: a name before '@' makes another host look like the
+        // one shown ("https://bank.example@evil.test/"), and a password
+        // would be on the screen. The parser ends the user info at the
+        // first '@', the web engine at the last one: the host is what
+        // follows the last.
+        std::string_view shownHost = host;
+        if (std::size_t at = shownHost.rfind('@'); at != std::string_view::npos)
+            shownHost.remove_prefix(at + 1);
         out += "//";
-        if (char const* userinfo = g_uri_get_userinfo(uri.get()))
-            out += DecodeEscapesForReading(userinfo) + "@";
-        if (std::string_view(host).find(':') != std::string_view::npos)
-            out += "[" + ShownAddressLiteral(host) + "]";
+        if (shownHost.find(':') != std::string_view::npos)
+            out += "[" + ShownAddressLiteral(shownHost) + "]";
         else
-            out += DecodeEscapesForReading(LowerCaseHost(host));
+            out += DecodeEscapesForReading(LowerCaseHost(shownHost));
         int port = g_uri_get_port(uri.get());
         if (port != -1 && port != DefaultPort(scheme))
             out += ":" + std::to_string(port);

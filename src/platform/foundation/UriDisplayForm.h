@@ -14,8 +14,9 @@ namespace platform::foundation {
 // and none is any easier to read. So do the escapes of characters that could
 // disguise the address (controls, bidirectional and other format characters,
 // every kind of space) and bytes that are not UTF-8; such characters standing
-// raw in the text are escaped. Sent again, the shown text asks for the same
-// resource. Gives nothing for text that is not an absolute URI.
+// raw in the text are escaped. User info (a name, a password) is never
+// shown. Sent again, the shown text asks for the same resource, without the
+// user info. Gives nothing for text that is not an absolute URI.
 std::optional<std::string> UriDisplayForm(std::string_view absoluteUri);
 
 // The decoding above, for any part of a URI; the result is valid UTF-8.
