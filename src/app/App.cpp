@@ -45,26 +45,26 @@ void App::OnNavigationFailed(foundation::Object const&, ui::NavigationFailedEven
     throw std::runtime_error("Failed to load Page " + e.SourcePageType().Name);
 }
 
-XamlMetaDataProvider& App::_AppProvider()
+XamlMetaDataProvider& App::AppProvider()
 {
-    if (!__appProvider)
-        __appProvider = std::make_unique<XamlMetaDataProvider>();
-    return *__appProvider;
+    if (!_appProvider)
+        _appProvider = std::make_unique<XamlMetaDataProvider>();
+    return *_appProvider;
 }
 
 std::shared_ptr<ui::IXamlType> App::GetXamlType(ui::TypeName const& type)
 {
-    return _AppProvider().GetXamlType(type);
+    return AppProvider().GetXamlType(type);
 }
 
 std::shared_ptr<ui::IXamlType> App::GetXamlType(std::string_view fullName)
 {
-    return _AppProvider().GetXamlType(fullName);
+    return AppProvider().GetXamlType(fullName);
 }
 
 std::vector<ui::XmlnsDefinition> App::GetXmlnsDefinitions()
 {
-    _AppProvider();
+    AppProvider();
     return {};
 }
 

@@ -28,9 +28,11 @@ public:
     bool _contentLoaded = false;
 
 private:
-    XamlMetaDataProvider& _AppProvider();
+    // The object model's names for these two, a double underscore and an
+    // underscore before a capital, are reserved in C++.
+    XamlMetaDataProvider& AppProvider();
 
-    std::unique_ptr<XamlMetaDataProvider> __appProvider;
+    std::unique_ptr<XamlMetaDataProvider> _appProvider;
 };
 
 } // namespace QuorviBrowser
