@@ -1,5 +1,6 @@
 #include "platform/ui/Renderer.h"
 
+#include <EGL/egl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
@@ -50,12 +51,10 @@ TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
     platform::ui::detail::ChooseRenderer();
     EXPECT_STREQ(g_getenv("GDK_DEBUG"), "events,gl-disable");
     EXPECT_STREQ(g_getenv("GSK_RENDERER"), "cairo");
-    // Until the first web view exists, EGL finds no driver here; the web
-    // processes, started later, find their driver again.
-    EXPECT_STREQ(g_getenv(eglVendorFiles), "/dev/null");
-    platform::ui::detail::EngineViewCreated();
+    // EGL finds no driver in this process from now on, but the environment
+    // that the web processes start with, later, does not say so.
     EXPECT_EQ(g_getenv(eglVendorFiles), nullptr);
-    EXPECT_STREQ(g_getenv("GDK_DEBUG"), "events,gl-disable");
+    EXPECT_EQ(eglGetDisplay(EGL_DEFAULT_DISPLAY), EGL_NO_DISPLAY);
 
     GAppLaunchContext* context = g_app_launch_context_new();
     platform::ui::detail::RestoreStartEnvironment(context);
@@ -72,7 +71,7 @@ TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
     g_unsetenv("LIBGL_ALWAYS_SOFTWARE");
 }
 
-// Where the user points EGL is left alone, at start and after the first view.
+// Where the user points EGL is left alone.
 TEST(ChooseRenderer, KeepsTheUsersOwnEglDrivers)
 {
     for (char const* variable : {eglVendorFiles, eglVendorDirs}) {
@@ -84,7 +83,6 @@ TEST(ChooseRenderer, KeepsTheUsersOwnEglDrivers)
         g_setenv(variable, "/opt/egl", TRUE);
         platform::ui::detail::ChooseRenderer();
         EXPECT_STREQ(g_getenv("GDK_DEBUG"), "gl-disable") << variable;
-        platform::ui::detail::EngineViewCreated();
         EXPECT_STREQ(g_getenv(variable), "/opt/egl") << variable;
         EXPECT_EQ(g_getenv(variable == eglVendorFiles ? eglVendorDirs : eglVendorFiles), nullptr) << variable;
     }

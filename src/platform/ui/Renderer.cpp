@@ -1,11 +1,11 @@
 #include "platform/ui/Renderer.h"
 
+#include <EGL/egl.h>
 #include <gio/gio.h>
 
 #include <cstring>
 #include <string_view>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace platform::ui::detail {
@@ -27,13 +27,6 @@ std::vector<StartValue>& Started()
 {
     static std::vector<StartValue> started;
     return started;
-}
-
-// Changed only until the first web view exists (see EngineViewCreated).
-std::vector<StartValue>& UntilEngineView()
-{
-    static std::vector<StartValue> changed;
-    return changed;
 }
 
 void Change(char const* name, std::string const& value)
@@ -110,23 +103,16 @@ void ChooseRenderer()
     Change("GSK_RENDERER", "cairo");
     // The first web view asks EGL about the display although nothing in this
     // process will draw with GL; on llvmpipe the answer costs loading Mesa and
-    // LLVM, some 60 ms before the first page can start. With no EGL driver to
-    // find, the view does without (pages look the same). The web processes
-    // need EGL: they start after the first view, which gives the variable
-    // back. The network process, started with that view, never uses EGL.
+    // LLVM, some 60 ms before the first page can start. The GL dispatch
+    // library reads its list of EGL drivers once, at its first call: made
+    // now, with the list pointing nowhere, it finds none for the life of this
+    // process (the view does without; pages look the same), and the variable
+    // is given back at once, before any other thread can read the
+    // environment. The web processes, started later, find their drivers.
     if (!g_getenv(eglVendorFiles) && !g_getenv(eglVendorDirs)) {
-        Change(eglVendorFiles, "/dev/null");
-        UntilEngineView().push_back(Started().back());
-    }
-}
-
-void EngineViewCreated()
-{
-    for (StartValue const& started : std::exchange(UntilEngineView(), {})) {
-        if (started.value)
-            g_setenv(started.name, started.value->c_str(), TRUE);
-        else
-            g_unsetenv(started.name);
+        g_setenv(eglVendorFiles, "/dev/null", TRUE);
+        eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+        g_unsetenv(eglVendorFiles);
     }
 }
 

@@ -24,13 +24,10 @@ std::optional<std::string> RendererDebugFlags(char const* userRenderer, char con
 bool IsGlSoftware();
 
 // Applies the choice above, and names cairo in GSK_RENDERER so that no
-// window tries GL first; called before the toolkit starts, while the process
-// has no other thread.
+// window tries GL first; on software GL it also leaves this process without
+// EGL drivers (the web processes keep theirs). Called before the toolkit
+// starts, while the process has no other thread.
 void ChooseRenderer();
-
-// Called once the first web view exists: from then on this process has the
-// environment the web engine's own processes need (see ChooseRenderer).
-void EngineViewCreated();
 
 // Programs the browser starts get the environment it was started with.
 void RestoreStartEnvironment(GAppLaunchContext* context);

@@ -1,7 +1,6 @@
 #include "platform/ui/SpareWebView.h"
 
 #include "platform/engine/NetworkSession.h"
-#include "platform/ui/Renderer.h"
 
 #include <webkit/webkit.h>
 
@@ -65,10 +64,8 @@ GtkWidget* NewEngineView()
 {
     GtkWidget* spare = SpareView();
     if (!spare) {
-        GtkWidget* view =
-            GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
-        EngineViewCreated();
-        return view;
+        return GTK_WIDGET(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
     }
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr));
     DropSpareView();
