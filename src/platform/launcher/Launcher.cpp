@@ -55,21 +55,23 @@ void Start(std::shared_ptr<Launch> launch, GAppInfo* application)
     g_app_info_launch_uris_async(application, &uris, context.get(), nullptr, &OnStarted, ToUserData(std::move(launch)));
 }
 
-void OnContentType(GObject*, GAsyncResult* result, gpointer data)
+// The file's default application, found and started by GIO in one call.
+void OnDefaultStarted(GObject*, GAsyncResult* result, gpointer data)
 {
     auto launch = FromUserData<Launch>(data);
     GErrorOut error;
-    auto info = GObjectPtr<GFileInfo>::Adopt(g_file_query_info_finish(launch->file.get(), result, error.get()));
-    if (!info)
+    if (g_app_info_launch_default_for_uri_finish(result, error.get()))
+        return launch->completion.Complete(true);
+    // Reading the file failed: an error. No application for its type
+    // (NOT_SUPPORTED), or one that would not start (a spawn error, FAILED),
+    // means only that nothing opened.
+    GError const* failure = error.error();
+    bool unreadable = failure->domain == G_IO_ERROR && failure->code != G_IO_ERROR_NOT_SUPPORTED &&
+                      failure->code != G_IO_ERROR_FAILED;
+    if (unreadable)
         return launch->completion.Fail(foundation::PlatformError(
             int32_t(0x80004005), "The file \"" + launch->path + "\" cannot be opened: " + error.Message()));
-
-    char const* contentType = g_file_info_get_content_type(info.get());
-    auto application = contentType ? GObjectPtr<GAppInfo>::Adopt(g_app_info_get_default_for_type(contentType, FALSE))
-                                   : GObjectPtr<GAppInfo>();
-    if (!application)
-        return launch->completion.Complete(false);
-    Start(std::move(launch), application.get());
+    launch->completion.Complete(false);
 }
 
 std::shared_ptr<Launch> LaunchOf(GtkWidget* dialog)
@@ -137,9 +139,10 @@ foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile
     if (options.DisplayApplicationPicker()) {
         ShowPicker(std::move(launch));
     } else {
-        GFile* target = launch->file.get();
-        g_file_query_info_async(target, G_FILE_ATTRIBUTE_STANDARD_CONTENT_TYPE, G_FILE_QUERY_INFO_NONE,
-                                G_PRIORITY_DEFAULT, nullptr, &OnContentType, ToUserData(std::move(launch)));
+        GCharPtr uri(g_file_get_uri(launch->file.get()));
+        auto context = NewLaunchContext();
+        g_app_info_launch_default_for_uri_async(uri.get(), context.get(), nullptr, &OnDefaultStarted,
+                                                ToUserData(std::move(launch)));
     }
     return operation;
 }
