@@ -50,5 +50,11 @@ int main(int argc, char** argv)
         fprintf(stderr, "These tests need a display: run them through scripts/run-tests (Xvfb).\n");
         return 1;
     }
+    // GIO sets its file-type database up on first use, but some first uses
+    // (describing a type) set it up before they learn its folders, and the
+    // next use sets it up again for those folders, dropping the first set:
+    // GIO's one-time loss, which the leak check would report with no frame
+    // to name. Its folders asked for first, it is set up once.
+    g_content_type_get_mime_dirs();
     return RUN_ALL_TESTS();
 }
