@@ -1,10 +1,7 @@
-#include "support/BrowserFixture.h"
+#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
-#include "support/KeyPresses.h"
-#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
-#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace quorvi::test {
@@ -12,42 +9,12 @@ namespace {
 
 namespace ui = platform::ui;
 
-// Real key presses, through the X server to the focused window, as a person
-// types them. Without a window manager nothing gives the window the input
-// focus, so the test does.
-class KeyboardTest : public BrowserTest {
+class KeyboardTest : public FocusedBrowserTest {
 protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
         Home().Serve("/next", HtmlPage("Дальше", "next"), "text/html; charset=utf-8");
-    }
-
-    void SetUp() override
-    {
-        BrowserTest::SetUp();
-        ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
-        GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
-        auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
-        ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)}));
-        ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
-    }
-
-    // Presses the keys and runs the loop until `done` holds.
-    static bool Press(std::string const& keys, std::function<bool()> const& done)
-    {
-        return PressKeys(keys) && PumpUntil(done, std::chrono::seconds(10));
-    }
-
-    GtkWidget* Focused() const { return gtk_root_get_focus(GTK_ROOT(gtk_widget_get_root(WidgetOf(Page().TabsPivot)))); }
-
-    bool AddressBoxReadyToTypeOver() const
-    {
-        GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
-        int start = 0;
-        int end = 0;
-        return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) &&
-               start == 0 && end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
     }
 };
 
