@@ -16,6 +16,33 @@ protected:
         BrowserTest::SetUpTestSuite();
         Home().Serve("/next", HtmlPage("Дальше", "next"), "text/html; charset=utf-8");
     }
+
+    enum class FocusIn { AddressBox, TabStrip, Page };
+
+    // Puts the focus there, on the selected tab's page for Page.
+    void PutFocus(FocusIn where) const
+    {
+        switch (where) {
+        case FocusIn::AddressBox:
+            Page().UrlTextBox.Focus(ui::FocusState::Programmatic);
+            break;
+        case FocusIn::TabStrip:
+            Page().TabsPivot.Focus(ui::FocusState::Programmatic);
+            break;
+        case FocusIn::Page:
+            WebViewOf(uint32_t(Page().TabsPivot.SelectedIndex())).Focus(ui::FocusState::Programmatic);
+            break;
+        }
+    }
+
+    // Opens tabs on the home page until there are `count`; the last is selected.
+    void OpenTabs(uint32_t count) const
+    {
+        while (Page().TabsPivot.Items().Size() < count) {
+            Click(Page().BtnNewTab);
+            ASSERT_TRUE(WaitForTitle(Page().TabsPivot.Items().Size() - 1, "Домашняя"));
+        }
+    }
 };
 
 TEST_F(KeyboardTest, FocusStartsInTheAddressBoxAndANewTabPutsItBack)
@@ -90,6 +117,53 @@ TEST_F(KeyboardTest, TabReachesTheSelectedTabsCloseButtonWhichClosesIt)
     // Address box, go, new tab, about, the tab strip, then the close button.
     EXPECT_EQ(presses, 5);
     EXPECT_TRUE(Press("space", [&] { return Page().TabsPivot.Items().Size() == 1; }));
+}
+
+TEST_F(KeyboardTest, CtrlWClosesTheSelectedTabAsItsCloseButtonDoes)
+{
+    OpenTabs(3);
+    Page().TabsPivot.SelectedIndex(1);
+    ui::PivotItem first = Tab(0);
+    ui::PivotItem last = Tab(2);
+    PutFocus(FocusIn::Page);
+    ASSERT_TRUE(Press("ctrl+w", [&] { return Page().TabsPivot.Items().Size() == 2; }));
+    EXPECT_EQ(Tab(0), first);
+    EXPECT_EQ(Tab(1), last);
+    // The keyboard goes on in the page of the tab now selected.
+    EXPECT_TRUE(PumpUntil([&] { return HasFocusWithin(WebViewOf(uint32_t(Page().TabsPivot.SelectedIndex()))); }));
+
+    PutFocus(FocusIn::AddressBox);
+    ASSERT_TRUE(Press("ctrl+F4", [&] { return Page().TabsPivot.Items().Size() == 1; }));
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+
+    // The last one: its close button's handler leaves a fresh home tab.
+    ui::WebView lastView = WebViewOf(0);
+    PutFocus(FocusIn::Page);
+    ASSERT_TRUE(Press("ctrl+w", [&] { return !(WebViewOf(0) == lastView); }));
+    EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress());
+    EXPECT_TRUE(WaitForTitle(0, "Домашняя"));
+}
+
+TEST_F(KeyboardTest, CtrlTabAndCtrlShiftTabGoRoundTheTabs)
+{
+    OpenTabs(3);
+    struct {
+        char const* keys;
+        FocusIn focus;
+        int selected;
+    } const rows[] = {
+        {"ctrl+Tab", FocusIn::AddressBox, 0},       {"ctrl+Tab", FocusIn::Page, 1},
+        {"ctrl+shift+Tab", FocusIn::TabStrip, 0},   {"ctrl+shift+Tab", FocusIn::AddressBox, 2},
+        {"ctrl+Page_Down", FocusIn::AddressBox, 0}, {"ctrl+Page_Up", FocusIn::AddressBox, 2},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] { return Page().TabsPivot.SelectedIndex() == row.selected; }))
+            << row.keys << " gave tab " << Page().TabsPivot.SelectedIndex() << ", not " << row.selected;
+    }
+    // Choosing a tab from the address box leaves the keyboard there.
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
 }
 
 } // namespace
