@@ -14,12 +14,15 @@ typedef struct _JSCValue JSCValue;
 
 namespace platform::ui {
 
+// The element's widget is an overlay around the engine's view, for widgets
+// laid over the page.
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
     ~WebViewImpl() override;
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.WebView"; }
-    WebKitWebView* View() const;
+    // The engine's view: the one way to it.
+    WebKitWebView* View() const { return _view.get(); }
     WebView Handle() { return WebView(shared_from_this()); }
     // The implementation behind an engine view, or null for a view that is
     // not a WebView's (the spare one).
@@ -38,6 +41,9 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::GObjectPtr<GCancellable> pendingTitle;
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+
+private:
+    foundation::GObjectPtr<WebKitWebView> _view;
 };
 
 } // namespace platform::ui
