@@ -3,6 +3,10 @@
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace quorvi::test {
 namespace {
@@ -15,6 +19,25 @@ protected:
     {
         BrowserTest::SetUpTestSuite();
         Home().Serve("/next", HtmlPage("Дальше", "next"), "text/html; charset=utf-8");
+        // The script may be kept without asking again: only a reload past
+        // the cache fetches it anew.
+        LoopbackServer::Response script;
+        script.headers = {{"Content-Type", "text/javascript"}, {"Cache-Control", "max-age=86400, immutable"}};
+        script.body = "window.scriptRuns = (window.scriptRuns || 0) + 1;";
+        Home().Serve("/kept.js", script);
+        Home().Serve("/with-script", HtmlPage("Со сценарием", "<script src=\"/kept.js\"></script>with script"),
+                     "text/html; charset=utf-8");
+        // A page that takes a minute to come.
+        LoopbackServer::Response slow;
+        slow.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        slow.body = HtmlPage("Медленная", std::string(600, '.'));
+        slow.chunkSize = 2;
+        slow.chunkInterval = std::chrono::milliseconds(200);
+        Home().Serve("/slow", slow);
+        Home().Serve("/hears-esc",
+                     HtmlPage("Ждёт Esc", "<script>addEventListener('keydown', e => {"
+                                          " if (e.key == 'Escape') document.title = 'Esc'; });</script>waits"),
+                     "text/html; charset=utf-8");
     }
 
     enum class FocusIn { AddressBox, TabStrip, Page };
@@ -33,6 +56,14 @@ protected:
             WebViewOf(uint32_t(Page().TabsPivot.SelectedIndex())).Focus(ui::FocusState::Programmatic);
             break;
         }
+    }
+
+    WebKitWebView* EngineOf(uint32_t tab) const { return EngineViewOf(WebViewOf(tab)); }
+
+    void Open(uint32_t tab, std::string const& path, std::string const& title) const
+    {
+        WebViewOf(tab).Navigate(platform::foundation::Uri(HomeAddress() + path));
+        ASSERT_TRUE(WaitForTitle(tab, title)) << path;
     }
 
     // Opens tabs on the home page until there are `count`; the last is selected.
@@ -119,6 +150,77 @@ TEST_F(KeyboardTest, TabReachesTheSelectedTabsCloseButtonWhichClosesIt)
     EXPECT_TRUE(Press("space", [&] { return Page().TabsPivot.Items().Size() == 1; }));
 }
 
+TEST_F(KeyboardTest, ReloadKeysFetchThePageAgainAndWithShiftWhatItKeptToo)
+{
+    Open(0, "/with-script", "Со сценарием");
+    struct {
+        char const* keys;
+        FocusIn focus;
+        int scriptFetches;
+    } const rows[] = {
+        {"F5", FocusIn::Page, 0},       {"ctrl+r", FocusIn::AddressBox, 0},     {"F5", FocusIn::TabStrip, 0},
+        {"shift+F5", FocusIn::Page, 1}, {"ctrl+shift+r", FocusIn::TabStrip, 1}, {"ctrl+F5", FocusIn::AddressBox, 1},
+    };
+    for (auto const& row : rows) {
+        int pages = Home().RequestCount("/with-script");
+        int scripts = Home().RequestCount("/kept.js");
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] {
+            return Home().RequestCount("/with-script") > pages && !webkit_web_view_is_loading(EngineOf(0));
+        })) << row.keys;
+        EXPECT_EQ(Home().RequestCount("/with-script"), pages + 1) << row.keys;
+        EXPECT_EQ(Home().RequestCount("/kept.js"), scripts + row.scriptFetches) << row.keys;
+    }
+}
+
+TEST_F(KeyboardTest, EscStopsALoadInProgressAndOtherwiseIsLeftToThePage)
+{
+    for (FocusIn focus : {FocusIn::AddressBox, FocusIn::Page}) {
+        int requests = Home().RequestCount("/slow");
+        WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/slow"));
+        ASSERT_TRUE(PumpUntil([&] { return Home().RequestCount("/slow") > requests; }));
+        ASSERT_TRUE(webkit_web_view_is_loading(EngineOf(0)));
+        PutFocus(focus);
+        // The whole page would take more than a minute.
+        EXPECT_TRUE(Press("Escape", [&] { return !webkit_web_view_is_loading(EngineOf(0)); }));
+    }
+
+    // The stopped load ends where the view was before.
+    ASSERT_TRUE(PumpUntil([&] { return Page().UrlTextBox.Text() == HomeAddress() + "/"; }));
+
+    // Nothing loading: Esc leaves what is being typed in the address box as
+    // it is (the key after it lands at the end)...
+    PutFocus(FocusIn::AddressBox);
+    GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
+    gtk_editable_set_text(box, "набрано");
+    gtk_editable_set_position(box, -1);
+    EXPECT_TRUE(Press("Escape exclam", [&] { return Page().UrlTextBox.Text() == "набрано!"; }))
+        << Page().UrlTextBox.Text();
+    // ...and reaches a page that listens for it.
+    Open(0, "/hears-esc", "Ждёт Esc");
+    PutFocus(FocusIn::Page);
+    EXPECT_TRUE(Press("Escape", [&] { return std::string(webkit_web_view_get_title(EngineOf(0))) == "Esc"; }));
+}
+
+TEST_F(KeyboardTest, AltArrowsGoBackAndForwardFromTheAddressBoxAndThePage)
+{
+    Open(0, "/next", "Дальше");
+    struct {
+        char const* keys;
+        FocusIn focus;
+        char const* title;
+    } const rows[] = {
+        {"alt+Left", FocusIn::AddressBox, "Домашняя"},
+        {"alt+Right", FocusIn::AddressBox, "Дальше"},
+        {"alt+Left", FocusIn::Page, "Домашняя"},
+        {"alt+Right", FocusIn::Page, "Дальше"},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] { return TitleOf(0) == row.title; })) << row.keys;
+    }
+}
+
 TEST_F(KeyboardTest, CtrlWClosesTheSelectedTabAsItsCloseButtonDoes)
 {
     OpenTabs(3);
@@ -164,6 +266,41 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlShiftTabGoRoundTheTabs)
     }
     // Choosing a tab from the address box leaves the keyboard there.
     EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+}
+
+TEST_F(KeyboardTest, ZoomKeysZoomTheSelectedTabsPageAlone)
+{
+    OpenTabs(2);
+    auto pageWidth = [&] { return std::atoi(PageScriptResult(EngineOf(1), "window.innerWidth").c_str()); };
+    int width = pageWidth();
+    std::string typed = Page().UrlTextBox.Text();
+    // From the address box too: these are no text editing.
+    struct {
+        char const* keys;
+        FocusIn focus;
+        double level;
+    } const rows[] = {
+        {"ctrl+plus", FocusIn::Page, 1.1},        {"ctrl+equal", FocusIn::AddressBox, 1.25},
+        {"ctrl+KP_Add", FocusIn::TabStrip, 1.5},  {"ctrl+minus", FocusIn::AddressBox, 1.25},
+        {"ctrl+KP_Subtract", FocusIn::Page, 1.1}, {"ctrl+0", FocusIn::AddressBox, 1.0},
+        {"ctrl+minus", FocusIn::AddressBox, 0.9}, {"ctrl+plus", FocusIn::AddressBox, 1.0},
+        {"ctrl+plus", FocusIn::Page, 1.1},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(
+            Press(row.keys, [&] { return std::abs(webkit_web_view_get_zoom_level(EngineOf(1)) - row.level) < 0.01; }))
+            << row.keys << " gave " << webkit_web_view_get_zoom_level(EngineOf(1)) << ", not " << row.level;
+        EXPECT_EQ(webkit_web_view_get_zoom_level(EngineOf(0)), 1.0) << row.keys;
+    }
+    EXPECT_EQ(Page().UrlTextBox.Text(), typed);
+    // The page is laid out larger: fewer of its pixels fit across.
+    EXPECT_TRUE(PumpUntil([&] { return pageWidth() < width; })) << pageWidth() << " of " << width;
+
+    // Each tab keeps its own.
+    ASSERT_TRUE(Press("ctrl+Tab", [&] { return Page().TabsPivot.SelectedIndex() == 0; }));
+    ASSERT_TRUE(Press("ctrl+minus", [&] { return webkit_web_view_get_zoom_level(EngineOf(0)) < 1.0; }));
+    EXPECT_NEAR(webkit_web_view_get_zoom_level(EngineOf(1)), 1.1, 0.01);
 }
 
 } // namespace

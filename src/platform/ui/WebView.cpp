@@ -7,6 +7,7 @@
 #include "platform/ui/ViewDownloads.h"
 #include "platform/ui/WebProcessRecovery.h"
 #include "platform/ui/WebViewImpl.h"
+#include "platform/ui/WebViewKeys.h"
 #include "platform/ui/WebViewOverlay.h"
 
 #include <webkit/webkit.h>
@@ -35,6 +36,7 @@ WebViewImpl::WebViewImpl()
     : FrameworkElementImpl(detail::NewWebViewOverlay(detail::NewEngineView())),
       _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(gtk_widget_get_first_child(Widget()))))
 {
+    keys = detail::AddWebViewKeys(*this);
     detail::ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), implKey, this);
     // Otherwise announced by the engine's class name; the document inside

@@ -4,6 +4,7 @@
 #include "platform/foundation/UriAttachment.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/WindowShortcuts.h"
 
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::GObjectPtr<GCancellable> pendingTitle;
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+    std::unique_ptr<detail::WindowShortcuts> keys;
 
 private:
     foundation::GObjectPtr<WebKitWebView> _view;
