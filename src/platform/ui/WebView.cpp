@@ -36,6 +36,8 @@ WebViewImpl::WebViewImpl()
     : FrameworkElementImpl(detail::NewWebViewOverlay(detail::NewEngineView())),
       _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(gtk_widget_get_first_child(Widget()))))
 {
+    findBar = std::make_unique<detail::FindBar>(View());
+    detail::LayOverPage(Widget(), findBar->Widget());
     keys = detail::AddWebViewKeys(*this);
     detail::ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), implKey, this);

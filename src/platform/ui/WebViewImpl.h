@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriAttachment.h"
+#include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WindowShortcuts.h"
@@ -15,8 +16,8 @@ typedef struct _JSCValue JSCValue;
 
 namespace platform::ui {
 
-// The element's widget is an overlay around the engine's view, for widgets
-// laid over the page.
+// The element's widget is an overlay: the engine's view, and over it the
+// page's find field.
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
@@ -42,6 +43,7 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::GObjectPtr<GCancellable> pendingTitle;
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+    std::unique_ptr<detail::FindBar> findBar;
     std::unique_ptr<detail::WindowShortcuts> keys;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/ui/WebViewKeys.h"
 
+#include "platform/ui/FindBar.h"
 #include "platform/ui/WebViewImpl.h"
 #include "platform/ui/ZoomSteps.h"
 
@@ -9,7 +10,7 @@
 namespace platform::ui::detail {
 namespace {
 
-enum Command { Reload, ReloadPastCache, Stop, GoForward, ZoomIn, ZoomOut, ZoomBack };
+enum Command { Reload, ReloadPastCache, StopOrCloseFind, GoForward, ZoomIn, ZoomOut, ZoomBack, Find };
 
 constexpr unsigned ctrl = GDK_CONTROL_MASK;
 constexpr unsigned shift = GDK_SHIFT_MASK;
@@ -20,7 +21,7 @@ constexpr WindowShortcuts::Key keys[] = {
     {GDK_KEY_F5, shift, ReloadPastCache},
     {GDK_KEY_F5, ctrl, ReloadPastCache},
     {GDK_KEY_r, ctrl | shift, ReloadPastCache},
-    {GDK_KEY_Escape, 0, Stop},
+    {GDK_KEY_Escape, 0, StopOrCloseFind},
     {GDK_KEY_Right, GDK_ALT_MASK, GoForward},
     // Ctrl with + whether or not + needs Shift on the keyboard, and on the keypad.
     {GDK_KEY_plus, ctrl, ZoomIn},
@@ -30,6 +31,7 @@ constexpr WindowShortcuts::Key keys[] = {
     {GDK_KEY_KP_Subtract, ctrl, ZoomOut},
     {GDK_KEY_0, ctrl, ZoomBack},
     {GDK_KEY_KP_0, ctrl, ZoomBack},
+    {GDK_KEY_f, ctrl, Find},
 };
 
 bool Run(WebViewImpl& impl, int command)
@@ -42,9 +44,13 @@ bool Run(WebViewImpl& impl, int command)
     case ReloadPastCache:
         webkit_web_view_reload_bypass_cache(view);
         return true;
-    case Stop:
-        // The browser's while a load goes on; otherwise the page's (or the
-        // focused control's).
+    case StopOrCloseFind:
+        // Esc means the innermost thing: the find field it is typed in, then
+        // a load going on; otherwise it is the page's (or the focused control's).
+        if (impl.findBar->HasFocus()) {
+            impl.findBar->Close();
+            return true;
+        }
         if (webkit_web_view_is_loading(view)) {
             webkit_web_view_stop_loading(view);
             return true;
@@ -62,6 +68,9 @@ bool Run(WebViewImpl& impl, int command)
         return true;
     case ZoomBack:
         webkit_web_view_set_zoom_level(view, 1.0);
+        return true;
+    case Find:
+        impl.findBar->Open();
         return true;
     default:
         return false;
