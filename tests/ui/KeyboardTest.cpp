@@ -1,53 +1,78 @@
-#include "support/BrowserFixture.h"
+#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
-#include "support/KeyPresses.h"
-#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
-#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cmath>
+#include <cstdlib>
 
 namespace quorvi::test {
 namespace {
 
 namespace ui = platform::ui;
 
-// Real key presses, through the X server to the focused window, as a person
-// types them. Without a window manager nothing gives the window the input
-// focus, so the test does.
-class KeyboardTest : public BrowserTest {
+class KeyboardTest : public FocusedBrowserTest {
 protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
         Home().Serve("/next", HtmlPage("Дальше", "next"), "text/html; charset=utf-8");
+        // The script may be kept without asking again: only a reload past
+        // the cache fetches it anew.
+        LoopbackServer::Response script;
+        script.headers = {{"Content-Type", "text/javascript"}, {"Cache-Control", "max-age=86400, immutable"}};
+        script.body = "window.scriptRuns = (window.scriptRuns || 0) + 1;";
+        Home().Serve("/kept.js", script);
+        Home().Serve("/with-script", HtmlPage("Со сценарием", "<script src=\"/kept.js\"></script>with script"),
+                     "text/html; charset=utf-8");
+        // A page that takes a minute to come.
+        LoopbackServer::Response slow;
+        slow.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        slow.body = HtmlPage("Медленная", std::string(600, '.'));
+        slow.chunkSize = 2;
+        slow.chunkInterval = std::chrono::milliseconds(200);
+        Home().Serve("/slow", slow);
+        Home().Serve("/hears-esc",
+                     HtmlPage("Ждёт Esc", "<script>addEventListener('keydown', e => {"
+                                          " if (e.key == 'Escape') document.title = 'Esc'; });</script>waits"),
+                     "text/html; charset=utf-8");
     }
 
-    void SetUp() override
+    enum class FocusIn { AddressBox, TabStrip, Page };
+
+    // Puts the focus there, on the selected tab's page for Page.
+    void PutFocus(FocusIn where) const
     {
-        BrowserTest::SetUp();
-        ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
-        GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
-        auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
-        ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)}));
-        ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
+        switch (where) {
+        case FocusIn::AddressBox:
+            Page().UrlTextBox.Focus(ui::FocusState::Programmatic);
+            break;
+        case FocusIn::TabStrip:
+            Page().TabsPivot.Focus(ui::FocusState::Programmatic);
+            break;
+        case FocusIn::Page:
+            WebViewOf(uint32_t(Page().TabsPivot.SelectedIndex())).Focus(ui::FocusState::Programmatic);
+            break;
+        }
     }
 
-    // Presses the keys and runs the loop until `done` holds.
-    static bool Press(std::string const& keys, std::function<bool()> const& done)
+    WebKitWebView* EngineOf(uint32_t tab) const { return EngineViewOf(WebViewOf(tab)); }
+
+    void Open(uint32_t tab, std::string const& path, std::string const& title) const
     {
-        return PressKeys(keys) && PumpUntil(done, std::chrono::seconds(10));
+        WebViewOf(tab).Navigate(platform::foundation::Uri(HomeAddress() + path));
+        ASSERT_TRUE(WaitForTitle(tab, title)) << path;
     }
 
-    GtkWidget* Focused() const { return gtk_root_get_focus(GTK_ROOT(gtk_widget_get_root(WidgetOf(Page().TabsPivot)))); }
-
-    bool AddressBoxReadyToTypeOver() const
+    // Opens tabs on the home page until there are `count`; the last is selected.
+    void OpenTabs(uint32_t count) const
     {
-        GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
-        int start = 0;
-        int end = 0;
-        return HasFocusWithin(Page().UrlTextBox) && gtk_editable_get_selection_bounds(box, &start, &end) &&
-               start == 0 && end == int(g_utf8_strlen(gtk_editable_get_text(box), -1));
+        while (Page().TabsPivot.Items().Size() < count) {
+            Click(Page().BtnNewTab);
+            ASSERT_TRUE(WaitForTitle(Page().TabsPivot.Items().Size() - 1, "Домашняя"));
+        }
     }
 };
 
@@ -123,6 +148,159 @@ TEST_F(KeyboardTest, TabReachesTheSelectedTabsCloseButtonWhichClosesIt)
     // Address box, go, new tab, about, the tab strip, then the close button.
     EXPECT_EQ(presses, 5);
     EXPECT_TRUE(Press("space", [&] { return Page().TabsPivot.Items().Size() == 1; }));
+}
+
+TEST_F(KeyboardTest, ReloadKeysFetchThePageAgainAndWithShiftWhatItKeptToo)
+{
+    Open(0, "/with-script", "Со сценарием");
+    struct {
+        char const* keys;
+        FocusIn focus;
+        int scriptFetches;
+    } const rows[] = {
+        {"F5", FocusIn::Page, 0},       {"ctrl+r", FocusIn::AddressBox, 0},     {"F5", FocusIn::TabStrip, 0},
+        {"shift+F5", FocusIn::Page, 1}, {"ctrl+shift+r", FocusIn::TabStrip, 1}, {"ctrl+F5", FocusIn::AddressBox, 1},
+    };
+    for (auto const& row : rows) {
+        int pages = Home().RequestCount("/with-script");
+        int scripts = Home().RequestCount("/kept.js");
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] {
+            return Home().RequestCount("/with-script") > pages && !webkit_web_view_is_loading(EngineOf(0));
+        })) << row.keys;
+        EXPECT_EQ(Home().RequestCount("/with-script"), pages + 1) << row.keys;
+        EXPECT_EQ(Home().RequestCount("/kept.js"), scripts + row.scriptFetches) << row.keys;
+    }
+}
+
+TEST_F(KeyboardTest, EscStopsALoadInProgressAndOtherwiseIsLeftToThePage)
+{
+    for (FocusIn focus : {FocusIn::AddressBox, FocusIn::Page}) {
+        int requests = Home().RequestCount("/slow");
+        WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/slow"));
+        ASSERT_TRUE(PumpUntil([&] { return Home().RequestCount("/slow") > requests; }));
+        ASSERT_TRUE(webkit_web_view_is_loading(EngineOf(0)));
+        PutFocus(focus);
+        // The whole page would take more than a minute.
+        EXPECT_TRUE(Press("Escape", [&] { return !webkit_web_view_is_loading(EngineOf(0)); }));
+    }
+
+    // The stopped load ends where the view was before.
+    ASSERT_TRUE(PumpUntil([&] { return Page().UrlTextBox.Text() == HomeAddress() + "/"; }));
+
+    // Nothing loading: Esc leaves what is being typed in the address box as
+    // it is (the key after it lands at the end)...
+    PutFocus(FocusIn::AddressBox);
+    GtkEditable* box = GTK_EDITABLE(WidgetOf(Page().UrlTextBox));
+    gtk_editable_set_text(box, "набрано");
+    gtk_editable_set_position(box, -1);
+    EXPECT_TRUE(Press("Escape exclam", [&] { return Page().UrlTextBox.Text() == "набрано!"; }))
+        << Page().UrlTextBox.Text();
+    // ...and reaches a page that listens for it.
+    Open(0, "/hears-esc", "Ждёт Esc");
+    PutFocus(FocusIn::Page);
+    EXPECT_TRUE(Press("Escape", [&] { return std::string(webkit_web_view_get_title(EngineOf(0))) == "Esc"; }));
+}
+
+TEST_F(KeyboardTest, AltArrowsGoBackAndForwardFromTheAddressBoxAndThePage)
+{
+    Open(0, "/next", "Дальше");
+    struct {
+        char const* keys;
+        FocusIn focus;
+        char const* title;
+    } const rows[] = {
+        {"alt+Left", FocusIn::AddressBox, "Домашняя"},
+        {"alt+Right", FocusIn::AddressBox, "Дальше"},
+        {"alt+Left", FocusIn::Page, "Домашняя"},
+        {"alt+Right", FocusIn::Page, "Дальше"},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] { return TitleOf(0) == row.title; })) << row.keys;
+    }
+}
+
+TEST_F(KeyboardTest, CtrlWClosesTheSelectedTabAsItsCloseButtonDoes)
+{
+    OpenTabs(3);
+    Page().TabsPivot.SelectedIndex(1);
+    ui::PivotItem first = Tab(0);
+    ui::PivotItem last = Tab(2);
+    PutFocus(FocusIn::Page);
+    ASSERT_TRUE(Press("ctrl+w", [&] { return Page().TabsPivot.Items().Size() == 2; }));
+    EXPECT_EQ(Tab(0), first);
+    EXPECT_EQ(Tab(1), last);
+    // The keyboard goes on in the page of the tab now selected.
+    EXPECT_TRUE(PumpUntil([&] { return HasFocusWithin(WebViewOf(uint32_t(Page().TabsPivot.SelectedIndex()))); }));
+
+    PutFocus(FocusIn::AddressBox);
+    ASSERT_TRUE(Press("ctrl+F4", [&] { return Page().TabsPivot.Items().Size() == 1; }));
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+
+    // The last one: its close button's handler leaves a fresh home tab.
+    ui::WebView lastView = WebViewOf(0);
+    PutFocus(FocusIn::Page);
+    ASSERT_TRUE(Press("ctrl+w", [&] { return !(WebViewOf(0) == lastView); }));
+    EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress());
+    EXPECT_TRUE(WaitForTitle(0, "Домашняя"));
+}
+
+TEST_F(KeyboardTest, CtrlTabAndCtrlShiftTabGoRoundTheTabs)
+{
+    OpenTabs(3);
+    struct {
+        char const* keys;
+        FocusIn focus;
+        int selected;
+    } const rows[] = {
+        {"ctrl+Tab", FocusIn::AddressBox, 0},       {"ctrl+Tab", FocusIn::Page, 1},
+        {"ctrl+shift+Tab", FocusIn::TabStrip, 0},   {"ctrl+shift+Tab", FocusIn::AddressBox, 2},
+        {"ctrl+Page_Down", FocusIn::AddressBox, 0}, {"ctrl+Page_Up", FocusIn::AddressBox, 2},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] { return Page().TabsPivot.SelectedIndex() == row.selected; }))
+            << row.keys << " gave tab " << Page().TabsPivot.SelectedIndex() << ", not " << row.selected;
+    }
+    // Choosing a tab from the address box leaves the keyboard there.
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+}
+
+TEST_F(KeyboardTest, ZoomKeysZoomTheSelectedTabsPageAlone)
+{
+    OpenTabs(2);
+    auto pageWidth = [&] { return std::atoi(PageScriptResult(EngineOf(1), "window.innerWidth").c_str()); };
+    int width = pageWidth();
+    std::string typed = Page().UrlTextBox.Text();
+    // From the address box too: these are no text editing.
+    struct {
+        char const* keys;
+        FocusIn focus;
+        double level;
+    } const rows[] = {
+        {"ctrl+plus", FocusIn::Page, 1.1},        {"ctrl+equal", FocusIn::AddressBox, 1.25},
+        {"ctrl+KP_Add", FocusIn::TabStrip, 1.5},  {"ctrl+minus", FocusIn::AddressBox, 1.25},
+        {"ctrl+KP_Subtract", FocusIn::Page, 1.1}, {"ctrl+0", FocusIn::AddressBox, 1.0},
+        {"ctrl+minus", FocusIn::AddressBox, 0.9}, {"ctrl+plus", FocusIn::AddressBox, 1.0},
+        {"ctrl+plus", FocusIn::Page, 1.1},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(
+            Press(row.keys, [&] { return std::abs(webkit_web_view_get_zoom_level(EngineOf(1)) - row.level) < 0.01; }))
+            << row.keys << " gave " << webkit_web_view_get_zoom_level(EngineOf(1)) << ", not " << row.level;
+        EXPECT_EQ(webkit_web_view_get_zoom_level(EngineOf(0)), 1.0) << row.keys;
+    }
+    EXPECT_EQ(Page().UrlTextBox.Text(), typed);
+    // The page is laid out larger: fewer of its pixels fit across.
+    EXPECT_TRUE(PumpUntil([&] { return pageWidth() < width; })) << pageWidth() << " of " << width;
+
+    // Each tab keeps its own.
+    ASSERT_TRUE(Press("ctrl+Tab", [&] { return Page().TabsPivot.SelectedIndex() == 0; }));
+    ASSERT_TRUE(Press("ctrl+minus", [&] { return webkit_web_view_get_zoom_level(EngineOf(0)) < 1.0; }));
+    EXPECT_NEAR(webkit_web_view_get_zoom_level(EngineOf(1)), 1.1, 0.01);
 }
 
 } // namespace

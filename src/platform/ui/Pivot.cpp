@@ -2,8 +2,31 @@
 
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/PivotItemImpl.h"
+#include "platform/ui/WindowShortcuts.h"
 
 namespace platform::ui {
+namespace {
+
+enum TabCommand { NextTab, PreviousTab, CloseTab };
+
+constexpr unsigned ctrl = GDK_CONTROL_MASK;
+constexpr unsigned shift = GDK_SHIFT_MASK;
+
+// Window-wide, as in browsers; the toolkit's own Ctrl+Page Up and Down only
+// work with the focus in the tab strip or a tab.
+constexpr detail::WindowShortcuts::Key tabKeys[] = {
+    // Round the tabs, forward...
+    {GDK_KEY_Tab, ctrl, NextTab},
+    {GDK_KEY_Page_Down, ctrl, NextTab},
+    // ...and back.
+    {GDK_KEY_Tab, ctrl | shift, PreviousTab},
+    {GDK_KEY_Page_Up, ctrl, PreviousTab},
+    // Pressing the selected tab's close button.
+    {GDK_KEY_w, ctrl, CloseTab},
+    {GDK_KEY_F4, ctrl, CloseTab},
+};
+
+} // namespace
 
 class PivotImpl final : public FrameworkElementImpl {
 public:
@@ -60,9 +83,45 @@ public:
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
     GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
 
+    bool RunTabKey(int command)
+    {
+        int count = gtk_notebook_get_n_pages(Notebook());
+        int index = gtk_notebook_get_current_page(Notebook());
+        if (index < 0 || !gtk_widget_is_sensitive(Widget()))
+            return false;
+        switch (command) {
+        case NextTab:
+        case PreviousTab:
+            // Round from the last tab to the first and back.
+            gtk_notebook_set_current_page(Notebook(), (index + (command == NextTab ? 1 : count - 1)) % count);
+            return true;
+        case CloseTab:
+            return PressCloseButton(index);
+        default:
+            return false;
+        }
+    }
+
+    // As a click on it: whatever its handlers do, closing the last tab
+    // included, is what the key does.
+    bool PressCloseButton(int index)
+    {
+        if (std::size_t(index) >= items.Items().size())
+            return false;
+        auto& item = static_cast<PivotItemImpl&>(*items.Items()[std::size_t(index)].Impl());
+        GtkWidget* close = item.CloseButton();
+        if (!close || !gtk_widget_is_sensitive(close))
+            return false;
+        g_signal_emit_by_name(close, "clicked");
+        return true;
+    }
+
     foundation::VectorStore<foundation::Object> items{
         "Only a PivotItem can be added to a Pivot.", [this](foundation::Object const& item) { AddPage(item); },
         [this](uint32_t index) { gtk_notebook_remove_page(Notebook(), int(index)); }};
+
+    // Next and previous tab, and closing the selected one.
+    detail::WindowShortcuts keys{Widget(), tabKeys, [this](int command) { return RunTabKey(command); }};
 
 private:
     void AddPage(foundation::Object const& item)

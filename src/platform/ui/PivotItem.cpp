@@ -105,6 +105,18 @@ void PivotItemImpl::WatchHeaderText()
     });
 }
 
+GtkWidget* PivotItemImpl::CloseButton() const
+{
+    GtkWidget* close = nullptr;
+    ForEachElement(header, [&](FrameworkElement const& element) {
+        auto button = element.try_as<Button>();
+        IconFontGlyph const* glyph = button ? FindIconFontGlyph(button.Content()) : nullptr;
+        if (!close && glyph && glyph->glyph == "\uE711")
+            close = static_cast<FrameworkElementImpl&>(*button.Impl()).Widget();
+    });
+    return close;
+}
+
 PivotItem::PivotItem() : Handle(std::make_shared<PivotItemImpl>()) {}
 
 foundation::Object PivotItem::Header() const

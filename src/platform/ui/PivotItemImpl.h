@@ -21,6 +21,9 @@ struct PivotItemImpl final : FrameworkElementImpl {
     // this tab; again whenever that text changes.
     void AnnounceHeader();
     void WatchHeaderText();
+    // The header's button that shows the close glyph, which closes the tab;
+    // null when there is none.
+    GtkWidget* CloseButton() const;
 
     foundation::GObjectPtr<GtkWidget> tabLabel;
     foundation::Object header;

@@ -7,6 +7,8 @@
 #include "platform/ui/ViewDownloads.h"
 #include "platform/ui/WebProcessRecovery.h"
 #include "platform/ui/WebViewImpl.h"
+#include "platform/ui/WebViewKeys.h"
+#include "platform/ui/WebViewOverlay.h"
 
 #include <webkit/webkit.h>
 
@@ -30,18 +32,23 @@ foundation::Uri UriOrNull(char const* text)
 
 } // namespace
 
-WebViewImpl::WebViewImpl() : FrameworkElementImpl(detail::NewEngineView())
+WebViewImpl::WebViewImpl()
+    : FrameworkElementImpl(detail::NewWebViewOverlay(detail::NewEngineView())),
+      _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(gtk_widget_get_first_child(Widget()))))
 {
+    findBar = std::make_unique<detail::FindBar>(View());
+    detail::LayOverPage(Widget(), findBar->Widget());
+    keys = detail::AddWebViewKeys(*this);
     detail::ReportViewDownloads();
-    g_object_set_data(G_OBJECT(Widget()), implKey, this);
+    g_object_set_data(G_OBJECT(View()), implKey, this);
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
-    gtk_accessible_update_property(GTK_ACCESSIBLE(Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
-    g_signal_connect(Widget(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+    gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
+    g_signal_connect(View(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          static_cast<WebViewImpl*>(self)->OnLoadChanged(event);
                      }),
                      this);
-    g_signal_connect(Widget(), "load-failed",
+    g_signal_connect(View(), "load-failed",
                      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) -> gboolean {
                          static_cast<WebViewImpl*>(self)->loadFailed = true;
                          return FALSE;
@@ -54,14 +61,9 @@ WebViewImpl::WebViewImpl() : FrameworkElementImpl(detail::NewEngineView())
 WebViewImpl::~WebViewImpl()
 {
     g_cancellable_cancel(pendingTitle.get());
-    g_signal_handlers_disconnect_by_data(Widget(), this);
-    g_object_set_data(G_OBJECT(Widget()), implKey, nullptr);
+    g_signal_handlers_disconnect_by_data(View(), this);
+    g_object_set_data(G_OBJECT(View()), implKey, nullptr);
     webkit_web_view_stop_loading(View());
-}
-
-WebKitWebView* WebViewImpl::View() const
-{
-    return WEBKIT_WEB_VIEW(Widget());
 }
 
 WebViewImpl* WebViewImpl::Of(WebKitWebView* view)

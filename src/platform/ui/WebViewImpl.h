@@ -2,8 +2,10 @@
 
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriAttachment.h"
+#include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/WindowShortcuts.h"
 
 #include <memory>
 #include <string>
@@ -14,12 +16,15 @@ typedef struct _JSCValue JSCValue;
 
 namespace platform::ui {
 
+// The element's widget is an overlay: the engine's view, and over it the
+// page's find field.
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
     ~WebViewImpl() override;
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.WebView"; }
-    WebKitWebView* View() const;
+    // The engine's view: the one way to it.
+    WebKitWebView* View() const { return _view.get(); }
     WebView Handle() { return WebView(shared_from_this()); }
     // The implementation behind an engine view, or null for a view that is
     // not a WebView's (the spare one).
@@ -38,6 +43,11 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::GObjectPtr<GCancellable> pendingTitle;
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+    std::unique_ptr<detail::FindBar> findBar;
+    std::unique_ptr<detail::WindowShortcuts> keys;
+
+private:
+    foundation::GObjectPtr<WebKitWebView> _view;
 };
 
 } // namespace platform::ui
