@@ -56,7 +56,10 @@ void MainPage::WebView_NavigationCompleted(ui::WebView const& sender,
         auto tab = item.as<ui::PivotItem>();
         if (!(tab.Content() == sender))
             continue;
-        if (TabsPivot.SelectedItem() == tab && args.Uri())
+        // What the user is still typing is kept: a load that ends meanwhile
+        // must not destroy it.
+        bool typing = UrlTextBox.FocusState() != ui::FocusState::Unfocused && UrlTextBox.TextChangedByUser();
+        if (TabsPivot.SelectedItem() == tab && args.Uri() && !typing)
             UrlTextBox.Text(args.Uri().ToString());
         if (auto header = tab.Header().try_as<ui::StackPanel>(); header && header.Children().Size() > 0)
             if (auto title = header.Children().GetAt(0).try_as<ui::TextBlock>())

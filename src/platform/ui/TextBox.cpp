@@ -12,6 +12,11 @@ struct TextBoxImpl final : FrameworkElementImpl {
     TextBoxImpl() : FrameworkElementImpl(gtk_entry_new())
     {
         gtk_entry_set_input_purpose(GTK_ENTRY(Widget()), GTK_INPUT_PURPOSE_URL);
+        g_signal_connect(Widget(), "changed", G_CALLBACK(+[](GtkEditable*, gpointer self) {
+                             auto* box = static_cast<TextBoxImpl*>(self);
+                             box->textChangedByUser |= !box->settingText;
+                         }),
+                         this);
     }
     GtkEditable* Editable() const { return GTK_EDITABLE(Widget()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.TextBox"; }
@@ -22,6 +27,17 @@ struct TextBoxImpl final : FrameworkElementImpl {
         gtk_widget_grab_focus(Widget());
         gtk_editable_select_region(Editable(), 0, -1);
     }
+
+    // Whether the focus is in the box: on the entry or its inner text widget.
+    bool Focused() const
+    {
+        GtkRoot* root = gtk_widget_get_root(Widget());
+        GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
+        return focus && (focus == Widget() || gtk_widget_is_ancestor(focus, Widget()));
+    }
+
+    bool settingText = false;
+    bool textChangedByUser = false;
 };
 
 TextBox::TextBox() : Handle(std::make_shared<TextBoxImpl>()) {}
@@ -33,21 +49,33 @@ std::string TextBox::Text() const
 
 void TextBox::Text(std::string_view text) const
 {
-    GtkEditable* editable = ImplOf(*this).Editable();
-    GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(editable));
-    GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
-    bool focused = focus && (focus == GTK_WIDGET(editable) || gtk_widget_is_ancestor(focus, GTK_WIDGET(editable)));
+    TextBoxImpl& box = ImplOf(*this);
+    GtkEditable* editable = box.Editable();
+    bool focused = box.Focused();
     int start = 0;
     int end = 0;
     bool untouched =
         !*gtk_editable_get_text(editable) || (gtk_editable_get_selection_bounds(editable, &start, &end) && start == 0 &&
                                               end == int(g_utf8_strlen(gtk_editable_get_text(editable), -1)));
+    box.settingText = true;
     gtk_editable_set_text(editable, std::string(text).c_str());
+    box.settingText = false;
+    box.textChangedByUser = false;
     // A focused box the user has not typed in yet (empty, or all selected)
     // stays ready to type over: the first key replaces the new text rather
     // than landing in front of it.
     if (focused && untouched)
         gtk_editable_select_region(editable, 0, -1);
+}
+
+ui::FocusState TextBox::FocusState() const
+{
+    return ImplOf(*this).Focused() ? ui::FocusState::Keyboard : ui::FocusState::Unfocused;
+}
+
+bool TextBox::TextChangedByUser() const
+{
+    return ImplOf(*this).textChangedByUser;
 }
 
 void TextBox::PlaceholderText(std::string_view text) const
