@@ -1,3 +1,5 @@
+#include "support/IsolatedDesktop.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -46,6 +48,12 @@ __attribute__((constructor(101))) void CheckFromHereOn()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Naming the isolated desktop links it into every binary, so that neither
+    // the binary nor a program it starts keeps anything in the person's home.
+    if (std::string const& problem = quorvi::test::IsolatedDesktop::Problem(); !problem.empty()) {
+        fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
+    }
     if (!gtk_init_check()) {
         fprintf(stderr, "These tests need a display: run them through scripts/run-tests (Xvfb).\n");
         return 1;

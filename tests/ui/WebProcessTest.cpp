@@ -34,7 +34,12 @@ protected:
     static void SetUpTestSuite()
     {
         BrowserTest::SetUpTestSuite();
-        Site().Serve("/victim", HtmlPage("Жертва", "жертва"), "text/html; charset=utf-8");
+        // Never from the disk cache: each load of the page reaches the server,
+        // which counts them.
+        LoopbackServer::Response victim;
+        victim.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
+        victim.body = HtmlPage("Жертва", "жертва");
+        Site().Serve("/victim", victim);
     }
 };
 

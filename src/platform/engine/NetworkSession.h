@@ -4,8 +4,12 @@ typedef struct _WebKitNetworkSession WebKitNetworkSession;
 
 namespace platform::engine {
 
-// The browsing session every web view and every download shares. Nothing a
-// page stores in it outlives the process.
+// The browsing session every web view and every download shares. What pages
+// keep lasts between runs, each part in a folder named by the application
+// id: cookies, local storage and IndexedDB in the user's data folder, the
+// HTTP cache and HSTS in the user's cache folder. Where either cannot be
+// used, the session keeps everything in memory for this run, and says why
+// on stderr.
 WebKitNetworkSession* SharedNetworkSession();
 
 } // namespace platform::engine
