@@ -5,15 +5,20 @@
 #include "support/HtmlPage.h"
 #include "support/IsolatedDesktop.h"
 #include "support/PatternBytes.h"
+#include "support/PlatformHooks.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include "platform/transfer/EngineDownload.h"
 #include "platform/ui/StackPanel.h"
 
+#include <fcntl.h>
 #include <gtk/gtk.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#include <webkit/webkit.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -180,6 +185,72 @@ std::string MountOverDownloads(std::string const& options)
         return std::string("cannot mount a tmpfs over the Downloads folder: ") + std::strerror(errno);
     return "";
 }
+
+// A small tmpfs over the user's runtime folder, where downloads are staged,
+// in the private namespace: full to the last byte, or read-only. What the
+// browser keeps there already stays reachable through binds: its sandbox
+// starts each web process with sockets there.
+std::string MountOverRuntime(bool readOnly)
+{
+    std::string const runtime = g_get_user_runtime_dir();
+    int original = ::open(runtime.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (original < 0)
+        return "cannot open the runtime folder: " + std::string(std::strerror(errno));
+    std::vector<fs::directory_entry> const kept{fs::directory_iterator(runtime), fs::directory_iterator()};
+    std::string problem;
+    if (::mount("quorvi-test", runtime.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0700") != 0)
+        problem = "cannot mount a tmpfs over the runtime folder: " + std::string(std::strerror(errno));
+    for (auto const& entry : kept) {
+        fs::path const name = entry.path().filename();
+        fs::path const place = fs::path(runtime) / name;
+        std::string const source = "/proc/self/fd/" + std::to_string(original) + "/" + name.string();
+        if (entry.is_directory())
+            fs::create_directory(place);
+        else
+            WriteFile(place, "");
+        if (problem.empty() && ::mount(source.c_str(), place.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            problem = "cannot keep " + name.string() + " in the runtime folder: " + std::strerror(errno);
+    }
+    ::close(original);
+    if (problem.empty() && readOnly &&
+        ::mount(nullptr, runtime.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+        problem = "cannot make the runtime folder read-only: " + std::string(std::strerror(errno));
+    if (problem.empty() && !readOnly) {
+        FILE* filler = std::fopen((runtime + "/filler").c_str(), "w");
+        std::string const block(4096, 'f');
+        while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0)
+            ;
+        if (filler)
+            std::fclose(filler);
+    }
+    return problem;
+}
+
+// The engine's network process: a child of this process, since the browser
+// runs in it. 0 when there is none.
+pid_t NetworkProcess()
+{
+    for (auto const& entry : fs::directory_iterator("/proc")) {
+        std::string stat = ReadFile(entry.path() / "stat");
+        std::size_t nameEnd = stat.rfind(')');
+        if (stat.find(" (WebKitNetworkPr) ") != std::string::npos && std::atoi(stat.c_str() + nameEnd + 4) == getpid())
+            return std::atoi(entry.path().filename().c_str());
+    }
+    return 0;
+}
+
+// The stall limit changed while this lives.
+class StallLimitSetTo {
+public:
+    explicit StallLimitSetTo(std::chrono::milliseconds limit) { EngineDownload::StallLimit = limit; }
+    ~StallLimitSetTo() { EngineDownload::StallLimit = _saved; }
+    StallLimitSetTo(StallLimitSetTo const&) = delete;
+    StallLimitSetTo& operator=(StallLimitSetTo const&) = delete;
+
+private:
+    using EngineDownload = platform::transfer::detail::EngineDownload;
+    std::chrono::milliseconds _saved = EngineDownload::StallLimit;
+};
 
 std::string CompletionText(std::string const& filename)
 {
@@ -843,7 +914,7 @@ TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowser
     EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
     std::string content = ending.dialog->Content();
     EXPECT_NE(content.find((DownloadsFolder() / "too-big.bin").string()), std::string::npos) << content;
-    EXPECT_NE(content.find(std::strerror(ENOSPC)), std::string::npos) << content;
+    EXPECT_NE(content.find("на диске не осталось места"), std::string::npos) << content;
     Dismiss(*ending.dialog, "");
     std::string kept = ReadFile(DownloadsFolder() / "too-big.bin");
     EXPECT_LT(kept.size(), body.size());
@@ -887,12 +958,101 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
     std::string content = ending.dialog->Content();
     EXPECT_NE(content.find(DownloadsFolder().string()), std::string::npos) << content;
-    EXPECT_NE(content.find(std::strerror(mounted ? EROFS : EACCES)), std::string::npos) << content;
+    EXPECT_NE(content.find(mounted ? "файловая система доступна только для чтения" : "доступ запрещён"),
+              std::string::npos)
+        << content;
     Dismiss(*ending.dialog, "");
     EXPECT_EQ(NewFiles(), std::vector<std::string>{});
 
     ASSERT_TRUE(writable()) << std::strerror(errno);
     ExpectSavedWhole("/files/locked.zip", PatternBytes(4096, 42));
+}
+
+TEST_F(DownloadTest, AStagingFolderThatCannotBeWrittenIsNamedAndLeavesNoEmptyFileInDownloads)
+{
+    RUN_IN_PRIVATE_MOUNTS();
+    std::string const runtime = g_get_user_runtime_dir();
+    std::string const body = PatternBytes(256 * 1024, 45);
+    Site().Serve("/files/staged.bin", Served(body));
+    struct Case {
+        char const* what;
+        bool readOnly;
+        std::string reason;
+    } const cases[] = {
+        {"a full runtime folder", false, "на диске не осталось места"},
+        {"a read-only runtime folder", true, "файловая система доступна только для чтения"},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string why = MountOverRuntime(c.readOnly); !why.empty())
+            GTEST_SKIP() << why;
+        StartDownload(Site().Url("/files/staged.bin"));
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog);
+        EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
+        std::string content = ending.dialog->Content();
+        EXPECT_NE(content.find("временную папку загрузок"), std::string::npos) << content;
+        EXPECT_NE(content.find("«" + runtime), std::string::npos) << content;
+        EXPECT_NE(content.find(c.reason), std::string::npos) << content;
+        EXPECT_EQ(content.find(DownloadsFolder().string()), std::string::npos) << "not the Downloads file's fault";
+        Dismiss(*ending.dialog, "");
+        EXPECT_EQ(NewFiles(), std::vector<std::string>{}) << "the empty file made for it is gone";
+        ASSERT_EQ(::umount2(runtime.c_str(), MNT_DETACH), 0) << std::strerror(errno);
+    }
+    ExpectSavedWhole("/files/staged.bin", body);
+}
+
+TEST_F(DownloadTest, TheNetworkProcessEndingFailsTheDownloadsInFlightAtOnceAndTheBrowserGoesOn)
+{
+    // The pieces come far more often; a stall would be told by its message.
+    auto const stallLimit = 5s;
+    StallLimitSetTo patient(stallLimit);
+    std::string const body = PatternBytes(1024 * 1024, 50); // some 50 s in Slow's pieces
+    std::string const names[] = {"from-the-tab.bin", "started-here.bin"};
+    for (auto const& name : names)
+        Site().Serve("/files/" + name, Slow(body));
+    Download(0, "/files/" + names[0]);
+    StartDownload(Site().Url("/files/" + names[1]));
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::all_of(std::begin(names), std::end(names), [](auto const& name) {
+            std::error_code missing;
+            return fs::file_size(DownloadsFolder() / name, missing) > 0 && !missing;
+        });
+    }));
+    pid_t const network = NetworkProcess();
+    ASSERT_GT(network, 0);
+    ASSERT_EQ(::kill(network, SIGKILL), 0);
+
+    for (int ended = 0; ended < 2; ++ended) {
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog) << ended << " ended";
+        EXPECT_FALSE(ending.panelShownWithIt);
+        EXPECT_EQ(ending.dialog->Heading(), "Сбой загрузки");
+        std::string content = ending.dialog->Content();
+        EXPECT_NE(content.find("прервалась: сетевой процесс браузера неожиданно завершился."), std::string::npos)
+            << content;
+        Dismiss(*ending.dialog, "");
+    }
+    for (auto const& name : names) {
+        std::string held = ReadFile(DownloadsFolder() / name);
+        EXPECT_LT(held.size(), body.size()) << name;
+        EXPECT_TRUE(body.compare(0, held.size(), held) == 0) << name << ": the file keeps what came, in order";
+    }
+    EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
+    // Nothing touches the lost downloads again: their stall limit passes
+    // without a word (cancelling one crashed inside the engine).
+    EXPECT_FALSE(PumpUntil([] { return MessageDialogDriver::OpenCount() > 0; }, stallLimit + 1s));
+
+    // The engine forgets with its process which certificates it was told to
+    // trust: the home server's is the tests' own.
+    TrustCertificateForHost(Home().Certificate(), "127.0.0.1");
+    std::string const after = PatternBytes(4096, 51);
+    Site().Serve("/files/after.bin", Served(after));
+    ASSERT_NO_FATAL_FAILURE(ExpectSavedWhole("/files/after.bin", after));
+    Click(Page().BtnNewTab);
+    EXPECT_TRUE(WaitForTitle(1, "Домашняя"));
+    EXPECT_EQ(TitleOf(0), "Домашняя") << "the tab that was not loading keeps its page";
+    EXPECT_NE(NetworkProcess(), network);
 }
 
 TEST_F(DownloadTest, AMissingDownloadsFolderIsCreated)

@@ -1,6 +1,7 @@
 #include "platform/storage/DownloadsFolder.h"
 
 #include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/FailureReasons.h"
 #include "platform/storage/FileNames.h"
 #include "platform/storage/StorageFileImpl.h"
 
@@ -12,7 +13,6 @@
 #include <glib.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform::storage {
 namespace {
@@ -24,7 +24,7 @@ constexpr unsigned MaxNameAttempts = 10000;
 
 [[noreturn]] void FailWithErrno(std::string const& what, int error)
 {
-    throw foundation::PlatformError(int32_t(0x80004005), what + ": " + std::strerror(error) + ".");
+    throw foundation::PlatformError(int32_t(0x80004005), what + ": " + foundation::FailureReasonOfErrno(error) + ".");
 }
 
 std::string DownloadsFolderPath()

@@ -1,12 +1,12 @@
 #include "platform/storage/StorageFileImpl.h"
 
+#include "platform/foundation/FailureReasons.h"
 #include "platform/foundation/HandleMembers.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace platform::storage {
 
@@ -30,7 +30,7 @@ UniqueFd OpenForWriting(StorageFile const& file)
     };
     auto failWithErrno = [&]() -> UniqueFd {
         int error = errno;
-        return fail(std::string(std::strerror(error)) + ".");
+        return fail(foundation::FailureReasonOfErrno(error) + ".");
     };
 
     // O_NONBLOCK: should a FIFO have taken the file's place, opening it must
@@ -53,6 +53,17 @@ UniqueFd OpenForWriting(StorageFile const& file)
     if (::ftruncate(fd.get(), 0) != 0)
         return failWithErrno();
     return fd;
+}
+
+bool RemoveIfUntouched(StorageFile const& file)
+{
+    auto const& impl = StorageFile::ImplOf(file);
+    struct stat status {};
+    if (::fstatat(impl.folder->get(), impl.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (!S_ISREG(status.st_mode) || status.st_dev != impl.device || status.st_ino != impl.inode || status.st_size != 0)
+        return false;
+    return ::unlinkat(impl.folder->get(), impl.name.c_str(), 0) == 0;
 }
 
 foundation::GObjectPtr<GFile> ToGFile(StorageFile const& file)

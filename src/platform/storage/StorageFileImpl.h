@@ -33,6 +33,11 @@ struct StorageFileImpl final : foundation::ObjectImpl {
 // that was created.
 UniqueFd OpenForWriting(StorageFile const& file);
 
+// Removes the file when it is still the very one that was created (the same
+// device and inode under its name in the folder it was created in) and
+// still empty; gives whether it did.
+bool RemoveIfUntouched(StorageFile const& file);
+
 foundation::GObjectPtr<GFile> ToGFile(StorageFile const& file);
 
 } // namespace platform::storage::detail

@@ -33,15 +33,20 @@ foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
     }
     // Not this handle itself: the download holds `done` until it ends.
     std::weak_ptr<foundation::ObjectImpl> operation = Impl();
-    download->WriteInto(std::move(destination), impl.file.Path(),
-                        [completion, operation](std::optional<std::string> failure) {
-                            if (failure)
-                                completion.Fail(foundation::PlatformError(E_FAIL, *failure));
-                            else if (auto held = operation.lock())
-                                completion.Complete(DownloadOperation(std::move(held)));
-                            else
-                                completion.Complete(DownloadOperation(nullptr));
-                        });
+    download->WriteInto(
+        std::move(destination), impl.file.Path(),
+        [completion, operation, file = impl.file](std::optional<detail::EngineDownload::Failure> failure) {
+            // Nothing went through a staging folder that failed: the
+            // empty file it would have filled is taken back.
+            if (failure && failure->inStaging)
+                storage::detail::RemoveIfUntouched(file);
+            if (failure)
+                completion.Fail(foundation::PlatformError(E_FAIL, failure->message));
+            else if (auto held = operation.lock())
+                completion.Complete(DownloadOperation(std::move(held)));
+            else
+                completion.Complete(DownloadOperation(nullptr));
+        });
     return completion.Operation();
 }
 

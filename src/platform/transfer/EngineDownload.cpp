@@ -1,7 +1,9 @@
 #include "platform/transfer/EngineDownload.h"
 
+#include "platform/engine/NetworkProcessWatch.h"
 #include "platform/engine/NetworkSession.h"
 #include "platform/foundation/Dispatcher.h"
+#include "platform/foundation/FailureReasons.h"
 #include "platform/foundation/GLibHolders.h"
 #include "platform/transfer/TransferMessages.h"
 
@@ -14,7 +16,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
+#include <set>
 
 namespace platform::transfer::detail {
 namespace {
@@ -47,8 +49,22 @@ bool Contains(std::string_view text, std::string_view part)
     return std::string_view(lower.get()).find(part) != std::string_view::npos;
 }
 
-ConnectionProblem ProblemOf(std::string_view reason)
+// By the error's code where it has one of its own, else by its English text:
+// the engine passes most connection failures on as its own network error.
+ConnectionProblem ProblemOf(GError const* error)
 {
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED))
+        return ConnectionProblem::Refused;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND) || (error && error->domain == G_RESOLVER_ERROR))
+        return ConnectionProblem::HostNotFound;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE) ||
+        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE))
+        return ConnectionProblem::Unreachable;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+        return ConnectionProblem::TimedOut;
+    if (error && error->domain == G_TLS_ERROR)
+        return ConnectionProblem::Insecure;
+    std::string_view reason = error && error->message ? error->message : "";
     if (Contains(reason, "refused"))
         return ConnectionProblem::Refused;
     if (Contains(reason, "resolv"))
@@ -65,6 +81,17 @@ ConnectionProblem ProblemOf(std::string_view reason)
 } // namespace
 
 std::chrono::milliseconds EngineDownload::StallLimit = std::chrono::seconds(60);
+
+namespace {
+
+// Every download not yet destroyed, for the end of a network process to reach.
+std::set<EngineDownload*>& Live()
+{
+    static std::set<EngineDownload*> live;
+    return live;
+}
+
+} // namespace
 
 // The two ends of the copy. While a copy runs on a worker thread it is the
 // copy's alone; the main loop touches it only between copies.
@@ -127,15 +154,60 @@ struct EngineDownload::Copy {
     }
 };
 
-EngineDownload::EngineDownload(WebKitDownload* download) : _download(download) {}
+EngineDownload::EngineDownload(WebKitDownload* download) : _download(download)
+{
+    static bool watching = false;
+    if (!std::exchange(watching, true))
+        engine::WhenNetworkProcessEnds([](engine::NetworkProcessId ended) {
+            std::vector<std::shared_ptr<EngineDownload>> lost;
+            for (EngineDownload* download : Live())
+                if (download->_networkProcess == ended && !download->_concluded)
+                    lost.push_back(download->shared_from_this());
+            for (auto const& download : lost)
+                download->OnNetworkProcessEnded();
+        });
+    Live().insert(this);
+    // The request, read now, is kept by the engine's download object: read
+    // again later, it needs nothing the engine may have lost.
+    webkit_download_get_request(_download);
+    FindNetworkProcess();
+}
 
 EngineDownload::~EngineDownload()
 {
+    Live().erase(this);
     if (_stallTimer)
         g_source_remove(_stallTimer);
     g_signal_handlers_disconnect_by_data(_download, this);
-    RemoveStaging(_staging);
+    _staging.reset();
+    // Only a reference dropped: the engine's object outlives its download.
     g_object_unref(_download);
+}
+
+void EngineDownload::FindNetworkProcess()
+{
+    if (!_networkProcess)
+        _networkProcess = engine::RunningNetworkProcess();
+}
+
+bool EngineDownload::EngineHasIt()
+{
+    if (_lost || _engineFinished)
+        return false;
+    // A network process that could not be found cannot be watched either:
+    // then the download is taken to be the engine's, as long as it lasts.
+    return !_networkProcess || engine::NetworkProcessRuns(_networkProcess);
+}
+
+void EngineDownload::OnNetworkProcessEnded()
+{
+    auto keepAlive = shared_from_this();
+    _lost = true;
+    g_signal_handlers_disconnect_by_data(_download, this);
+    if (!_failure)
+        _failure = Failure{message::NetworkProcessEnded(Server())};
+    // As if the engine had failed it: what it wrote is still copied.
+    OnFinished();
 }
 
 void EngineDownload::Track(WebKitDownload* download, AddressKnown addressKnown)
@@ -211,6 +283,7 @@ void EngineDownload::ReportAddress(std::string const& address)
 void EngineDownload::OnDestinationWanted()
 {
     auto keepAlive = shared_from_this();
+    FindNetworkProcess();
     _destinationWanted = true;
     WebKitURIResponse* response = webkit_download_get_response(_download);
     char const* responseUri = response ? webkit_uri_response_get_uri(response) : nullptr;
@@ -225,7 +298,7 @@ void EngineDownload::OnDestinationWanted()
 void EngineDownload::WriteInto(storage::detail::UniqueFd destination, std::string path, Done done)
 {
     if (_concluded) {
-        done(_failure ? _failure : message::BrokenOff(Server(), ""));
+        done(_failure ? _failure : Failure{message::BrokenOff(Server(), "")});
         return;
     }
     _copy = std::make_unique<Copy>();
@@ -243,34 +316,34 @@ void EngineDownload::Cancel()
     if (_engineFinished)
         return;
     if (!_failure)
-        _failure = message::BrokenOff(Server(), "загрузка отменена");
-    webkit_download_cancel(_download);
+        _failure = Failure{message::BrokenOff(Server(), "загрузка отменена")};
+    if (EngineHasIt())
+        webkit_download_cancel(_download);
 }
 
 void EngineDownload::SetDestination()
 {
-    std::string runtime = g_get_user_runtime_dir();
-    g_mkdir_with_parents(runtime.c_str(), 0700);
-    GCharPtr folder(g_build_filename(runtime.c_str(), "quorvi-download-XXXXXX", nullptr));
-    if (!g_mkdtemp_full(folder.get(), 0700)) {
-        int error = errno;
-        return FailWith(message::WriteFailed(_copy->path, std::strerror(error)));
-    }
-    _staging = folder.get();
-    GCharPtr destination(g_build_filename(_staging.c_str(), stagedName, nullptr));
+    if (!EngineHasIt())
+        return;
+    std::string parent = StagingParent();
+    int error = 0;
+    _staging = StagingFolder::Make(parent, error);
+    if (!_staging)
+        return FailWith(message::StagingNotMade(parent, foundation::FailureReasonOfErrno(error)), true);
+    GCharPtr destination(g_build_filename(_staging->Path().c_str(), stagedName, nullptr));
     webkit_download_set_allow_overwrite(_download, FALSE);
     webkit_download_set_destination(_download, destination.get());
 }
 
 void EngineDownload::OnCreatedDestination()
 {
-    if (!_copy || _copy->source || _staging.empty())
+    if (!_copy || _copy->source || !_staging)
         return;
     // The engine writes under its part name and renames at the end: hold
     // whichever is there now, so that a rename or a deletion later does not
     // take the content away before it is copied.
     for (char const* name : {stagedPartName, stagedName}) {
-        GCharPtr path(g_build_filename(_staging.c_str(), name, nullptr));
+        GCharPtr path(g_build_filename(_staging->Path().c_str(), name, nullptr));
         storage::detail::UniqueFd fd(::open(path.get(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
         struct stat status {};
         if (fd && ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode)) {
@@ -282,6 +355,7 @@ void EngineDownload::OnCreatedDestination()
 
 void EngineDownload::OnReceivedData()
 {
+    FindNetworkProcess();
     _lastData = g_get_monotonic_time();
     CopyMore();
 }
@@ -318,7 +392,7 @@ void EngineDownload::OnCopied()
     _copying = false;
     if (_copy->error) {
         int error = _copy->error;
-        FailWith(message::WriteFailed(_copy->path, std::strerror(error)));
+        FailWith(message::WriteFailed(_copy->path, foundation::FailureReasonOfErrno(error)));
         if (_engineFinished)
             Conclude();
         return;
@@ -358,6 +432,8 @@ void EngineDownload::OnStalled()
         return;
     }
     auto seconds = std::chrono::ceil<std::chrono::seconds>(StallLimit).count();
+    // Should its network process have ended unseen until now, the download
+    // fails for that instead, and is not cancelled.
     FailWith(message::Stalled(Server(), int(seconds)));
 }
 
@@ -376,20 +452,22 @@ void EngineDownload::RestartStallTimer()
     _stallTimer = g_timeout_add(guint(StallLimit.count()), &EngineDownload::OnStallTimer, this);
 }
 
-void EngineDownload::FailWith(std::string message)
+void EngineDownload::FailWith(std::string message, bool inStaging)
 {
+    // First: an end of the network process found now is the reason.
+    bool engineHasIt = EngineHasIt();
     if (!_failure)
-        _failure = std::move(message);
-    if (!_engineFinished)
+        _failure = Failure{std::move(message), inStaging};
+    if (engineHasIt)
         webkit_download_cancel(_download);
 }
 
-std::optional<std::string> EngineDownload::CheckComplete() const
+std::optional<EngineDownload::Failure> EngineDownload::CheckComplete() const
 {
     guint64 received = webkit_download_get_received_data_length(_download);
     if (guint64(_copy->written) != received)
-        return message::WriteFailed(_copy->path, "записано " + std::to_string(_copy->written) + " байт из " +
-                                                     std::to_string(received));
+        return Failure{message::WriteFailed(_copy->path, "записано " + std::to_string(_copy->written) + " байт из " +
+                                                             std::to_string(received))};
     // Only a body sent as it is can be counted against its announced length:
     // a decoded one has a length of its own.
     WebKitURIResponse* response = webkit_download_get_response(_download);
@@ -401,7 +479,7 @@ std::optional<std::string> EngineDownload::CheckComplete() const
         return std::nullopt;
     goffset expected = soup_message_headers_get_content_length(headers);
     if (goffset(received) < expected)
-        return message::ShortBody(Server(), std::int64_t(received), expected);
+        return Failure{message::ShortBody(Server(), std::int64_t(received), expected)};
     return std::nullopt;
 }
 
@@ -419,9 +497,10 @@ void EngineDownload::Conclude()
     // one, can take the file system a while: not on the main loop.
     struct Leftovers {
         std::unique_ptr<Copy> copy;
-        std::string staging;
+        std::optional<StagingFolder> staging;
     };
-    auto* leftovers = new Leftovers{std::move(_copy), std::exchange(_staging, {})};
+    auto* leftovers = new Leftovers{std::move(_copy), std::move(_staging)};
+    _staging.reset();
     GTask* task = g_task_new(
         nullptr, nullptr,
         [](GObject*, GAsyncResult*, gpointer data) { FromUserData<EngineDownload>(data)->OnConcluded(); },
@@ -430,7 +509,7 @@ void EngineDownload::Conclude()
     g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer data, GCancellable*) {
         auto* left = static_cast<Leftovers*>(data);
         left->copy.reset();
-        RemoveStaging(left->staging);
+        left->staging.reset();
         g_task_return_boolean(running, TRUE);
     });
     g_object_unref(task);
@@ -442,17 +521,6 @@ void EngineDownload::OnConcluded()
         done(_failure);
     // Last: this may be what held the download.
     auto last = std::move(_self);
-}
-
-void EngineDownload::RemoveStaging(std::string const& staging)
-{
-    if (staging.empty())
-        return;
-    for (char const* name : {stagedPartName, stagedName}) {
-        GCharPtr path(g_build_filename(staging.c_str(), name, nullptr));
-        ::unlink(path.get());
-    }
-    ::rmdir(staging.c_str());
 }
 
 std::string EngineDownload::Server() const
@@ -471,18 +539,21 @@ std::string EngineDownload::Server() const
     return OutsideText(server, 100);
 }
 
-std::string EngineDownload::Describe(GError const* error) const
+EngineDownload::Failure EngineDownload::Describe(GError const* error) const
 {
-    std::string reason = error && error->message ? error->message : "";
     WebKitURIResponse* response = webkit_download_get_response(_download);
     // The engine fails an error answer with the server's reason phrase.
-    if (unsigned status = response ? webkit_uri_response_get_status_code(response) : 0; status >= 400)
-        return message::ErrorStatus(status, reason.empty() ? soup_status_get_phrase(status) : reason);
+    if (unsigned status = response ? webkit_uri_response_get_status_code(response) : 0; status >= 400) {
+        std::string phrase = error && error->message ? error->message : "";
+        return {message::ErrorStatus(status, phrase.empty() ? soup_status_get_phrase(status) : phrase)};
+    }
+    std::string reason = foundation::FailureReason(error);
+    // The engine's destination is the staged file.
     if (g_error_matches(error, WEBKIT_DOWNLOAD_ERROR, WEBKIT_DOWNLOAD_ERROR_DESTINATION))
-        return message::WriteFailed(_copy ? _copy->path : _staging, reason);
+        return {message::StagingFailed(_staging ? _staging->Path() : StagingParent(), reason), true};
     if (response && webkit_uri_response_get_status_code(response) > 0)
-        return message::BrokenOff(Server(), reason);
-    return message::ConnectionFailed(Server(), ProblemOf(reason), reason);
+        return {message::BrokenOff(Server(), reason)};
+    return {message::ConnectionFailed(Server(), ProblemOf(error), reason)};
 }
 
 } // namespace platform::transfer::detail

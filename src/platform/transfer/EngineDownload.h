@@ -5,6 +5,7 @@
 
 #include "platform/foundation/UriAttachment.h"
 #include "platform/storage/UniqueFd.h"
+#include "platform/transfer/StagingFolder.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,13 +24,22 @@ namespace platform::transfer::detail {
 // each piece it writes is copied from there into the file the download was
 // made for. That file is the one written, under its own name, and keeps
 // what arrived when the transfer fails.
+//
+// When the engine's network process ends, its downloads are lost to it: the
+// engine reports nothing more about them and must not be called about them
+// again. Such a download fails at once, and nothing calls into it after.
 class EngineDownload : public std::enable_shared_from_this<EngineDownload> {
 public:
     // The address to report and what the server called its content.
     using AddressKnown = std::function<void(std::string const& address, std::string const& mediaType,
                                             std::shared_ptr<foundation::detail::UriAttachment> claim)>;
+    struct Failure {
+        std::string message;
+        // The staging folder failed, not the file written into.
+        bool inStaging = false;
+    };
     // Empty when everything arrived and was written.
-    using Done = std::function<void(std::optional<std::string> failure)>;
+    using Done = std::function<void(std::optional<Failure> failure)>;
 
     // Takes charge of a download the engine has just begun. Nothing is
     // written until WriteInto. `addressKnown` runs once, from the main loop,
@@ -66,27 +76,33 @@ private:
     void OnFinished();
     void OnStalled();
     static int OnStallTimer(void* self);
+    void OnNetworkProcessEnded();
+    // Whether the engine still has the download and may be called about it.
+    // An end of its network process found here is handled first.
+    bool EngineHasIt();
+    void FindNetworkProcess();
     void SetDestination();
     // False when there is nothing to copy from, or copying broke down.
     bool CopyMore();
     void OnCopied();
     void Conclude();
     void OnConcluded();
-    void FailWith(std::string message);
+    void FailWith(std::string message, bool inStaging = false);
     void ReportAddress(std::string const& address);
     std::string Server() const;
-    std::string Describe(GError const* error) const;
-    std::optional<std::string> CheckComplete() const;
+    Failure Describe(GError const* error) const;
+    std::optional<Failure> CheckComplete() const;
     void RestartStallTimer();
-    static void RemoveStaging(std::string const& staging);
 
     WebKitDownload* _download;
     std::shared_ptr<EngineDownload> _self; // while the engine works on it
     AddressKnown _addressKnown;
     Done _done;
     std::unique_ptr<Copy> _copy;
-    std::string _staging; // the private folder, once made
-    std::optional<std::string> _failure;
+    std::optional<StagingFolder> _staging;
+    std::optional<Failure> _failure;
+    std::uint64_t _networkProcess = 0; // the one doing the transfer, once found
+    bool _lost = false;                // by the engine, with its network process
     bool _destinationWanted = false;
     bool _engineFinished = false;
     bool _copying = false;

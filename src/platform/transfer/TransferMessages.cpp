@@ -106,6 +106,21 @@ std::string WriteFailed(std::string_view path, std::string_view reason)
     return "Не удаётся записать файл «" + Str(path) + "»: " + Sentence(reason);
 }
 
+std::string StagingNotMade(std::string_view parent, std::string_view reason)
+{
+    return "Не удаётся создать временную папку загрузок в «" + Str(parent) + "»: " + Sentence(reason);
+}
+
+std::string StagingFailed(std::string_view folder, std::string_view reason)
+{
+    return "Не удаётся записать во временную папку загрузок «" + Str(folder) + "»: " + Sentence(reason);
+}
+
+std::string NetworkProcessEnded(std::string_view server)
+{
+    return "Загрузка с " + Str(server) + " прервалась: сетевой процесс браузера неожиданно завершился.";
+}
+
 std::string NotHttp(std::string_view address)
 {
     return "«" + OutsideText(address) + "» нельзя скачать: это не адрес http или https.";

@@ -3,6 +3,7 @@
 #include "platform/PackageIdentity.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/HandleMembers.h"
+#include "platform/transfer/StagingFolder.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/Renderer.h"
@@ -86,6 +87,7 @@ void Application::Start(ApplicationInitializationCallback const& callback)
     } launches{callback};
 
     g_signal_connect(application.get(), "startup", G_CALLBACK(+[](GApplication*, gpointer data) {
+                         transfer::detail::RemoveAbandonedStagingFolders(transfer::detail::StagingParent());
                          static_cast<Launches*>(data)->construct(ApplicationInitializationCallbackParams{});
                      }),
                      &launches);
