@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/DocumentTitle.h"
 #include "platform/ui/PagePolicy.h"
 #include "platform/ui/SpareWebView.h"
 #include "platform/ui/ViewDownloads.h"
@@ -16,6 +17,10 @@ namespace platform::ui {
 namespace {
 
 constexpr char const* implKey = "quorvi-web-view";
+
+// Enough of the title for ShortTitle to cut (no character takes more than
+// two of these units), however long the page made it.
+constexpr char const* titleScript = "document.title.slice(0, 1024)";
 
 foundation::Uri UriOrNull(char const* text)
 {
@@ -93,7 +98,7 @@ void WebViewImpl::OnLoadChanged(int event)
     g_cancellable_cancel(pendingTitle.get());
     pendingTitle = foundation::GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
     webkit_web_view_evaluate_javascript(
-        View(), "document.title", -1, "quorvi-title", nullptr, pendingTitle.get(),
+        View(), titleScript, -1, "quorvi-title", nullptr, pendingTitle.get(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             foundation::GErrorOut error;
             JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, error.get());
@@ -110,12 +115,12 @@ void WebViewImpl::OnTitleRead(JSCValue* value)
 {
     if (value) {
         foundation::GCharPtr title(jsc_value_to_string(value));
-        documentTitle = title ? title.get() : "";
+        documentTitle = detail::ShortTitle(title ? title.get() : "");
     } else {
         // No script could run (an error page, a plain-text document): the
         // engine's own idea of the title is all there is.
         char const* title = webkit_web_view_get_title(View());
-        documentTitle = title ? title : "";
+        documentTitle = detail::ShortTitle(title ? title : "");
     }
     pendingTitle = {};
     WebViewNavigationCompletedEventArgs args(UriOrNull(webkit_web_view_get_uri(View())), !loadFailed);

@@ -45,9 +45,10 @@ using WebViewUnviewableContentIdentifiedHandler =
 struct WebViewImpl;
 
 // A web engine view. NavigationCompleted is raised once the document's own
-// title is known, so DocumentTitle always belongs to the completed page.
-// Content the engine cannot show, or that the server sends as an
-// attachment, is not loaded: UnviewableContentIdentified reports its address.
+// title is known, so DocumentTitle always belongs to the completed page
+// (cut to a length a tab can show). Content the engine cannot show, or that
+// the server sends as an attachment, is not loaded:
+// UnviewableContentIdentified reports its address.
 class WebView : public foundation::Handle<WebViewImpl, FrameworkElement> {
 public:
     using Handle::Handle;
