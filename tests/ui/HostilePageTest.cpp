@@ -86,6 +86,128 @@ protected:
     }
 };
 
+// A page's markup that fills the window with `element`.
+std::string FillingPage(std::string const& title, std::string const& element, std::string const& script = "")
+{
+    return HtmlPage(title, "<style>html,body{margin:0;height:100%}#fill{display:block;width:100vw;height:100vh;"
+                           "border:0}</style>" +
+                               element + "<script>" + script + "</script>");
+}
+
+TEST_F(HostilePageTest, PagesOpenOnlyHttpWindowsInNewTabsAndNeverReplaceTheTopPage)
+{
+    // Where the page asks to go, as a script expression.
+    struct Address {
+        char const* what;
+        std::string expression;
+        bool http;
+    };
+    Address const addresses[] = {
+        {"a local file", "'file:///etc/hostname'", false},
+        {"a data: page", "'data:text/html,<title>data</title>shown'", false},
+        {"a javascript: address", "\"javascript:document.title='ran'\"", false},
+        {"a page the page made", "URL.createObjectURL(new Blob(['<title>blob</title>shown'], {type: 'text/html'}))",
+         false},
+        {"an http page", "'" + Site().Url("/popup-target") + "'", true},
+    };
+    // From where: the top page itself or a frame filling it. A frame reports
+    // to the top page, whose title tells the test how window.open answered.
+    struct Opener {
+        char const* what;
+        bool inFrame;
+        std::string frameAttributes;
+        bool mayOpen;
+    };
+    Opener const openers[] = {
+        {"the top page", false, "", true},
+        {"a cross-origin frame", true, "", true},
+        {"a sandboxed frame", true, "sandbox=\"allow-scripts\"", false},
+        {"a sandboxed frame that may open windows", true, "sandbox=\"allow-scripts allow-popups\"", true},
+    };
+    int serial = 0;
+    auto attempt = [&](Address const& address, Opener const& opener, bool click) {
+        std::string const name = "/attempt/" + std::to_string(++serial);
+        std::string const title = "attempt " + std::to_string(serial);
+        std::string const open = "const w = window.open(" + address.expression + ");";
+        // The top page is a plain http one, so that its frame (from the other
+        // server: another origin) is no mixed content.
+        std::string const page = Site().Url(name);
+        if (!opener.inFrame) {
+            std::string script = "function attempt() {" + open + "document.title = w ? 'opened' : 'refused'; }";
+            script +=
+                click ? "document.getElementById('fill').onclick = attempt;" : "addEventListener('load', attempt);";
+            Site().Serve(name, FillingPage(title, "<div id=\"fill\"></div>", script), "text/html; charset=utf-8");
+        } else {
+            Home().Serve(name,
+                         FillingPage("frame", "<div id=\"fill\"></div>",
+                                     "document.getElementById('fill').onclick = () => {" + open +
+                                         "parent.postMessage(w ? 'opened' : 'refused', '*'); };"),
+                         "text/html; charset=utf-8");
+            Site().Serve(name,
+                         FillingPage(title,
+                                     "<iframe id=\"fill\" " + opener.frameAttributes + " src=\"" + HomeAddress() +
+                                         name + "\"></iframe>",
+                                     "addEventListener('message', e => document.title = e.data);"),
+                         "text/html; charset=utf-8");
+        }
+        WebViewOf(0).Navigate(Uri(page));
+        auto answered = [](std::string const& answer) { return answer == "opened" || answer == "refused"; };
+        if (click) {
+            ASSERT_TRUE(WaitForTitle(0, title));
+            ASSERT_TRUE(ClickMiddleOfPage(0));
+            ASSERT_TRUE(PumpUntil([&] { return answered(EngineTitle(EngineView(0))); }))
+                << "window.open never answered";
+        } else {
+            // It answers while the page loads, before the tab reads the title.
+            ASSERT_TRUE(PumpUntil([&] { return answered(TitleOf(0)); })) << "window.open never answered";
+        }
+
+        bool const opens = address.http && opener.mayOpen && click;
+        EXPECT_EQ(EngineTitle(EngineView(0)), opens ? "opened" : "refused");
+        if (opens) {
+            ASSERT_TRUE(WaitForTitle(1, "target"));
+            EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 1);
+            EXPECT_EQ(WebViewOf(1).Source().RawUri(), Site().Url("/popup-target"));
+        }
+        // Nothing else opened, and the top page is where it was.
+        EXPECT_EQ(Page().TabsPivot.Items().Size(), opens ? 2u : 1u);
+        EXPECT_EQ(EngineUri(EngineView(0)), page);
+        if (click) {
+            EXPECT_EQ(TitleOf(0), title);
+        }
+        for (uint32_t tab = 0; tab < Page().TabsPivot.Items().Size(); ++tab)
+            EXPECT_TRUE(EngineUri(EngineView(tab)).starts_with("http")) << EngineUri(EngineView(tab));
+        while (Page().TabsPivot.Items().Size() > 1)
+            Page().CloseTab(Tab(1));
+        Page().TabsPivot.SelectedIndex(0);
+    };
+    for (auto const& opener : openers) {
+        for (auto const& address : addresses) {
+            SCOPED_TRACE(std::string(address.what) + " from " + opener.what);
+            attempt(address, opener, true);
+        }
+    }
+    SCOPED_TRACE("an http page from the top page, with no click");
+    attempt(addresses[4], openers[0], false);
+}
+
+TEST_F(HostilePageTest, APageTheTopPageMadeItselfIsNotShownInItsTab)
+{
+    Home().Serve("/to-blob",
+                 HtmlPage("maker", "<script>addEventListener('load', () => location.href = URL.createObjectURL("
+                                   "new Blob(['<title>blob</title>shown'], {type: 'text/html'})));</script>"),
+                 "text/html; charset=utf-8");
+    bool refused = false;
+    WebViewOf(0).NavigationCompleted([&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+        refused = refused || !args.IsSuccess();
+    });
+    Open("/to-blob", "maker");
+    ASSERT_TRUE(PumpUntil([&] { return refused; }));
+    EXPECT_EQ(EngineUri(EngineView(0)), HomeAddress() + "/to-blob");
+    EXPECT_EQ(TitleOf(0), "maker");
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/to-blob");
+}
+
 // Private memory of this process, the browser's UI process.
 double PrivateDirtyMiB()
 {

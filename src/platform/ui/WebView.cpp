@@ -35,7 +35,9 @@ foundation::Uri UriOrNull(char const* text)
 
 } // namespace
 
-WebViewImpl::WebViewImpl() : FrameworkElementImpl(detail::NewEngineView())
+WebViewImpl::WebViewImpl() : WebViewImpl(detail::NewEngineView()) {}
+
+WebViewImpl::WebViewImpl(GtkWidget* engineView) : FrameworkElementImpl(engineView)
 {
     detail::ReportViewDownloads();
     g_object_set_data(G_OBJECT(Widget()), implKey, this);
@@ -78,6 +80,21 @@ void WebViewImpl::Load(foundation::Uri const& uri)
 {
     source = uri;
     webkit_web_view_load_uri(View(), uri.RawUri().c_str());
+}
+
+GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
+{
+    // Made now, while the engine waits for it: related to this view, it is
+    // where the engine itself loads the page, with its own checks.
+    auto newWindow =
+        std::make_shared<WebViewImpl>(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)));
+    newWindow->source = UriOrNull(uri.c_str());
+    WebViewNewWindowRequestedEventArgs args(newWindow->source, UriOrNull(webkit_web_view_get_uri(View())),
+                                            newWindow->Handle());
+    newWindowRequested.Raise(Handle(), args);
+    // The engine takes no reference of its own: whoever shows the view
+    // keeps it, and a view nobody took goes with `newWindow`.
+    return args.Handled() ? GTK_WIDGET(newWindow->View()) : nullptr;
 }
 
 void WebViewImpl::OnLoadChanged(int event)
@@ -188,6 +205,11 @@ foundation::event_token WebView::UnviewableContentIdentified(
     WebViewUnviewableContentIdentifiedHandler const& handler) const
 {
     return ImplOf(*this).unviewableContent.Add(handler);
+}
+
+foundation::event_token WebView::NewWindowRequested(WebViewNewWindowRequestedHandler const& handler) const
+{
+    return ImplOf(*this).newWindowRequested.Add(handler);
 }
 
 } // namespace platform::ui

@@ -37,10 +37,13 @@ private:
 };
 
 class WebView;
+class WebViewNewWindowRequestedEventArgs;
 using WebViewNavigationCompletedHandler =
     foundation::Delegate<WebView const&, WebViewNavigationCompletedEventArgs const&>;
 using WebViewUnviewableContentIdentifiedHandler =
     foundation::Delegate<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&>;
+using WebViewNewWindowRequestedHandler =
+    foundation::Delegate<WebView const&, WebViewNewWindowRequestedEventArgs const&>;
 
 struct WebViewImpl;
 
@@ -48,7 +51,11 @@ struct WebViewImpl;
 // title is known, so DocumentTitle always belongs to the completed page
 // (cut to a length a tab can show). Content the engine cannot show, or that
 // the server sends as an attachment, is not loaded:
-// UnviewableContentIdentified reports its address.
+// UnviewableContentIdentified reports its address. A page that opens a
+// window (a link to a new window, window.open) raises NewWindowRequested
+// with a new WebView that the engine loads it in; only http and https
+// addresses ever get that far, and the engine's own rules decide which
+// pages and frames may open one.
 class WebView : public foundation::Handle<WebViewImpl, FrameworkElement> {
 public:
     using Handle::Handle;
@@ -64,6 +71,31 @@ public:
     foundation::event_token NavigationCompleted(WebViewNavigationCompletedHandler const& handler) const;
     void NavigationCompleted(foundation::event_token token) const;
     foundation::event_token UnviewableContentIdentified(WebViewUnviewableContentIdentifiedHandler const& handler) const;
+    foundation::event_token NewWindowRequested(WebViewNewWindowRequestedHandler const& handler) const;
+};
+
+class WebViewNewWindowRequestedEventArgs {
+public:
+    WebViewNewWindowRequestedEventArgs(foundation::Uri uri, foundation::Uri referrer, WebView newWindow)
+        : _uri(std::move(uri)), _referrer(std::move(referrer)), _newWindow(std::move(newWindow))
+    {
+    }
+    // The address the page asked to open.
+    foundation::Uri Uri() const { return _uri; }
+    // The page that asked; null when the view reports none.
+    foundation::Uri Referrer() const { return _referrer; }
+    // The view the engine opens the address in, once it is shown (the
+    // handler puts it in place and sets Handled).
+    WebView NewWindow() const { return _newWindow; }
+    // Unhandled, the window is not opened: the page's window.open gets null.
+    bool Handled() const noexcept { return _handled; }
+    void Handled(bool handled) const noexcept { _handled = handled; }
+
+private:
+    foundation::Uri _uri;
+    foundation::Uri _referrer;
+    WebView _newWindow;
+    mutable bool _handled = false;
 };
 
 } // namespace platform::ui

@@ -17,6 +17,8 @@ namespace platform::ui {
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
+    // Takes a new (floating) engine view as its own.
+    explicit WebViewImpl(GtkWidget* engineView);
     ~WebViewImpl() override;
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.WebView"; }
     WebKitWebView* View() const;
@@ -30,6 +32,9 @@ struct WebViewImpl final : FrameworkElementImpl {
     void OnTitleRead(JSCValue* value);
     void ReportUnviewable(std::string const& uri, std::string const& mediaType,
                           std::shared_ptr<foundation::detail::UriAttachment> claim);
+    // The page asks for a window on `uri` (an http or https address): the
+    // engine view to open it in, or null when nobody shows one.
+    GtkWidget* OpenNewWindow(std::string const& uri);
 
     // What was asked for, until a navigation completes; then where it went.
     foundation::Uri source{nullptr};
@@ -38,6 +43,7 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::GObjectPtr<GCancellable> pendingTitle;
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+    foundation::Event<WebView const&, WebViewNewWindowRequestedEventArgs const&> newWindowRequested;
 };
 
 } // namespace platform::ui
