@@ -287,5 +287,240 @@ TEST_F(HostilePageTest, AHugeTitleIsCutBeforeItReachesTheTab)
     }
 }
 
+TEST_F(HostilePageTest, APageStartsOneDownloadByItselfAndOneMoreForEachClick)
+{
+    // Each of twenty hidden frames follows a download link of its own at once
+    // (links followed in one frame would cut each other short).
+    std::string frames;
+    for (int i = 1; i <= 20; ++i) {
+        std::string path = "/files/flood-" + std::to_string(i) + ".bin";
+        Site().Serve(path, "flood " + std::to_string(i), "application/octet-stream");
+        frames += "<iframe hidden srcdoc=\"<a href='" + path +
+                  "' download></a><script>document.links[0].click()"
+                  "</script>\"></iframe>";
+    }
+    Site().Serve("/files/clicked.bin", "clicked", "application/octet-stream");
+    Site().Serve("/flood",
+                 FillingPage("flood", frames + "<a id=\"fill\" href=\"/files/clicked.bin\" download>download</a>"),
+                 "text/html; charset=utf-8");
+
+    std::set<std::string> const before = DownloadedNames();
+    auto added = [&] {
+        std::vector<std::string> names;
+        for (auto const& name : DownloadedNames())
+            if (!before.count(name))
+                names.push_back(name);
+        return names;
+    };
+    struct Seen {
+        WebKitWebView* view;
+        int started = 0;
+    } seen{EngineView(0)};
+    gulong watch = g_signal_connect(platform::engine::SharedNetworkSession(), "download-started",
+                                    G_CALLBACK(+[](WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
+                                        auto* seen = static_cast<Seen*>(data);
+                                        seen->started += webkit_download_get_web_view(download) == seen->view;
+                                    }),
+                                    &seen);
+    int reported = 0;
+    WebViewOf(0).UnviewableContentIdentified([&](ui::WebView const&, auto const&) { ++reported; });
+    auto dismiss = [](MessageDialogDriver const& dialog) {
+        dialog.Click("Отмена");
+        return PumpUntil([&] { return !dialog.IsOpen(); });
+    };
+
+    testing::internal::CaptureStderr();
+    WebViewOf(0).Navigate(Uri(Site().Url("/flood")));
+    bool const allStarted = PumpUntil([&] { return seen.started >= 20; });
+    auto dialog = MessageDialogDriver::WaitFor();
+    std::string const stderrText = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(allStarted) << seen.started << " downloads began";
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Heading(), "Загрузка завершена") << dialog->Content();
+    EXPECT_EQ(MessageDialogDriver::OpenCount(), 1u);
+    ASSERT_TRUE(dismiss(*dialog));
+    EXPECT_EQ(reported, 1);
+    ASSERT_EQ(added().size(), 1u);
+    EXPECT_TRUE(added()[0].starts_with("flood-")) << added()[0];
+    std::string const named = "downloads that " + Site().Url("/flood") + " started without the user's action";
+    std::size_t const first = stderrText.find(named);
+    EXPECT_NE(first, std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find(named, first + 1), std::string::npos) << "named once: " << stderrText;
+
+    // The person's own click still downloads.
+    ASSERT_TRUE(ClickMiddleOfPage(0));
+    dialog = MessageDialogDriver::WaitFor();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Content(), "Файл clicked.bin успешно скачан.\nХотите открыть его?");
+    ASSERT_TRUE(dismiss(*dialog));
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(added().size(), 2u);
+
+    g_signal_handler_disconnect(platform::engine::SharedNetworkSession(), watch);
+    for (auto const& name : added())
+        std::filesystem::remove(DownloadsFolder() / name);
+}
+
+// Whether the engine shows a script dialog over the view.
+bool ShowsScriptDialog(WebKitWebView* view)
+{
+    for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view)); child;
+         child = gtk_widget_get_next_sibling(child))
+        if (std::strcmp(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0)
+            return true;
+    return false;
+}
+
+// Script dialogs that got past the browser, answered at once as their
+// reader would, instead of the engine showing them; and all that any page
+// asked for, shown or not.
+struct Reader {
+    int read = 0;
+    int asked = 0;
+    gulong hook = g_signal_add_emission_hook(
+        g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), 0,
+        [](GSignalInvocationHint*, guint, GValue const*, gpointer self) -> gboolean {
+            ++static_cast<Reader*>(self)->asked;
+            return TRUE;
+        },
+        this, nullptr);
+
+    ~Reader() { g_signal_remove_emission_hook(g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), hook); }
+
+    gulong Watch(WebKitWebView* view)
+    {
+        return g_signal_connect(view, "script-dialog",
+                                G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*, gpointer self) -> gboolean {
+                                    ++static_cast<Reader*>(self)->read;
+                                    return TRUE;
+                                }),
+                                this);
+    }
+};
+
+TEST_F(HostilePageTest, AfterThreeScriptDialogsInARowThePageGetsTheAnswersOfADismissal)
+{
+    Home().Serve("/asking",
+                 HtmlPage("asking", "<script>addEventListener('load', () => {"
+                                    "  for (let i = 0; i < 3; ++i) alert(i);"
+                                    "  const answers = [confirm('sure?'), String(prompt('name?', 'default'))];"
+                                    "  alert('again');"
+                                    "  document.title = answers.join(' ');"
+                                    "});</script>"),
+                 "text/html; charset=utf-8");
+    Reader reader;
+    gulong watch = reader.Watch(EngineView(0));
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/asking"));
+    ASSERT_TRUE(PumpUntil([&] { return EngineTitle(EngineView(0)) == "false null"; }))
+        << EngineTitle(EngineView(0)) << " after " << reader.read << " dialogs";
+    EXPECT_EQ(reader.read, 3);
+    g_signal_handler_disconnect(EngineView(0), watch);
+}
+
+TEST_F(HostilePageTest, AnAlertLoopNeverKeepsThePersonFromLeaving)
+{
+    Home().Serve("/alert-loop",
+                 HtmlPage("loop", "<script>addEventListener('load', () => {"
+                                  "  for (let n = 0; ; ++n) alert(n);"
+                                  "});</script>"),
+                 "text/html; charset=utf-8");
+    Home().Serve("/before-the-loop", HtmlPage("before", "before"), "text/html; charset=utf-8");
+    struct Case {
+        char const* what;
+        bool answered; // the first dialogs are answered; otherwise the first one stays open
+        bool back;     // the person goes back rather than typing an address
+    };
+    Case const cases[] = {
+        {"typing an address once the loop's alerts are refused", true, false},
+        {"typing an address while the engine shows its first alert", false, false},
+        {"going back while the engine shows its first alert", false, true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("/before-the-loop", "before");
+        Reader reader;
+        gulong watch = c.answered ? reader.Watch(EngineView(0)) : 0;
+        WebViewOf(0).Navigate(Uri(HomeAddress() + "/alert-loop"));
+        if (c.answered) {
+            // Dozens more went by, unseen.
+            ASSERT_TRUE(PumpUntil([&] { return reader.asked >= 50; })) << reader.asked << " dialogs";
+            EXPECT_EQ(reader.read, 3);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return ShowsScriptDialog(EngineView(0)); }));
+            EXPECT_EQ(reader.asked, 1);
+        }
+
+        int const asked = Site().RequestCount("/somewhere-else");
+        if (c.back) {
+            // The loop page never completed: its tab still reads "before".
+            bool back = false;
+            auto token = WebViewOf(0).NavigationCompleted(
+                [&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+                    back = back || (args.Uri() && args.Uri().RawUri() == HomeAddress() + "/before-the-loop");
+                });
+            Click(Page().BtnBack);
+            ASSERT_TRUE(PumpUntil([&] { return back; }));
+            WebViewOf(0).NavigationCompleted(token);
+            EXPECT_EQ(TitleOf(0), "before");
+        } else {
+            TypeAddress(Site().Url("/somewhere-else"));
+            ASSERT_TRUE(WaitForTitle(0, "elsewhere"));
+            EXPECT_EQ(Site().RequestCount("/somewhere-else"), asked + 1);
+        }
+        EXPECT_FALSE(ShowsScriptDialog(EngineView(0)));
+        if (watch)
+            g_signal_handler_disconnect(EngineView(0), watch);
+    }
+}
+
+// The print dialog is a toolkit window; the engine waits for it in a loop
+// of its own, so the test answers it from a timer.
+struct PrintDialogs {
+    int opened = 0;
+    guint timer = 0;
+
+    void Cancel()
+    {
+        timer = g_timeout_add(
+            50,
+            [](gpointer self) -> gboolean {
+                auto* dialogs = static_cast<PrintDialogs*>(self);
+                for (GtkWindow* window : OpenWindows()) {
+                    if (std::strcmp(G_OBJECT_TYPE_NAME(window), "GtkPrintUnixDialog") != 0 ||
+                        !gtk_widget_get_visible(GTK_WIDGET(window)))
+                        continue;
+                    ++dialogs->opened;
+                    gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+                }
+                return G_SOURCE_CONTINUE;
+            },
+            this);
+    }
+    ~PrintDialogs()
+    {
+        if (timer)
+            g_source_remove(timer);
+    }
+};
+
+TEST_F(HostilePageTest, PrintingNeedsAClickOnThePageForEachPrintDialog)
+{
+    Home().Serve("/printing",
+                 FillingPage("printing", "<div id=\"fill\"></div>",
+                             "addEventListener('load', () => { print(); print();"
+                             "  document.title = 'printed by itself'; });"
+                             "document.getElementById('fill').onclick = () => { print(); print();"
+                             "  document.title = 'printed on a click'; };"),
+                 "text/html; charset=utf-8");
+    PrintDialogs dialogs;
+    dialogs.Cancel();
+    Open("/printing", "printed by itself");
+    EXPECT_EQ(dialogs.opened, 0);
+
+    ASSERT_TRUE(ClickMiddleOfPage(0));
+    ASSERT_TRUE(PumpUntil([&] { return EngineTitle(EngineView(0)) == "printed on a click"; }));
+    EXPECT_EQ(dialogs.opened, 1) << "the first print() opens the dialog; once cancelled, the second opens none";
+}
+
 } // namespace
 } // namespace quorvi::test

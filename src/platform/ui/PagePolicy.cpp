@@ -97,6 +97,20 @@ GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointe
     return impl->OpenNewWindow(uri);
 }
 
+gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer)
+{
+    WebViewImpl* impl = WebViewImpl::Of(view);
+    return impl && impl->AnswerUnseen(dialog);
+}
+
+// Handled here means not printed: the print dialog opens only for a page
+// the person pressed on since it last opened.
+gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation*, gpointer)
+{
+    WebViewImpl* impl = WebViewImpl::Of(view);
+    return !impl || !impl->MayPrint();
+}
+
 gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer)
 {
     webkit_permission_request_deny(request);
@@ -111,6 +125,8 @@ void ApplyPagePolicy(WebKitWebView* view)
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
     g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
     g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), nullptr);
+    g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
 }
 
 } // namespace platform::ui::detail
