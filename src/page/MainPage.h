@@ -37,8 +37,12 @@ public:
 
     // Tab set.
     void AddNewTab(std::string const& url);
+    // The steps of AddNewTab after the web view is made: a window a page
+    // opens gets its tab this way.
+    void AddNewTabWith(ui::WebView const& webView);
     void CloseTab(ui::PivotItem const& item);
     ui::WebView GetCurrentWebView();
+    void WebView_NewWindowRequested(ui::WebView const& sender, ui::WebViewNewWindowRequestedEventArgs const& args);
 
     // Navigation.
     void NavigateToSite();
