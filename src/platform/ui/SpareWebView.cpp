@@ -2,6 +2,7 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/RuntimeFolderRoom.h"
 
 #include <webkit/webkit.h>
 
@@ -39,7 +40,9 @@ void DropSpareView()
 } // namespace
 
 // When the main loop has nothing else to do: starting a process blocks it
-// for a moment.
+// for a moment. Not when the runtime folder is full: the engine would abort
+// the browser on a process nobody asked for. A new tab then starts its own,
+// at the user's word, and the next page loaded looks again.
 void PrepareSpareView()
 {
     static bool pending = false;
@@ -49,7 +52,7 @@ void PrepareSpareView()
         G_PRIORITY_LOW,
         [](gpointer) -> gboolean {
             pending = false;
-            if (SpareView())
+            if (SpareView() || !RuntimeFolderHasRoomForWebProcess())
                 return G_SOURCE_REMOVE;
             GtkWidget* view = GTK_WIDGET(
                 g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
@@ -59,6 +62,11 @@ void PrepareSpareView()
             return G_SOURCE_REMOVE;
         },
         nullptr, nullptr);
+}
+
+bool HasSpareView()
+{
+    return SpareView() != nullptr;
 }
 
 GtkWidget* NewEngineView()

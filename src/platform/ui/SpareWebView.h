@@ -8,7 +8,11 @@ namespace platform::ui::detail {
 // kept ready for it when there is one.
 GtkWidget* NewEngineView();
 
-// After a page has loaded: keeps a web process ready for the next new tab.
+// After a page has loaded: keeps a web process ready for the next new tab,
+// unless the runtime folder is too full to start one.
 void PrepareSpareView();
+
+// Whether a web process is kept ready for the next new tab.
+bool HasSpareView();
 
 } // namespace platform::ui::detail
