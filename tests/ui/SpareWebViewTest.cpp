@@ -21,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 namespace foundation = platform::foundation;
 using platform::foundation::Uri;
-using platform::ui::detail::HasSpareView;
+using platform::ui::detail::Spare;
+using platform::ui::detail::SpareState;
 
 class SpareWebViewTest : public BrowserTest {
 protected:
@@ -80,7 +81,7 @@ TEST_F(SpareWebViewTest, NoProcessIsKeptReadyWhileTheRuntimeFolderIsFullAndOneIs
 {
     QUORVI_RUN_IN_PRIVATE_MOUNTS();
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
-    ASSERT_TRUE(PumpUntil([] { return HasSpareView(); }));
+    ASSERT_TRUE(PumpUntil([] { return Spare() == SpareState::Waiting; }));
 
     // The engine has written into the runtime folder already and keeps its
     // sockets there: a full file system of its own goes over it.
@@ -95,17 +96,17 @@ TEST_F(SpareWebViewTest, NoProcessIsKeptReadyWhileTheRuntimeFolderIsFullAndOneIs
     Click(Page().BtnNewTab);
     ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
     PumpPending();
-    EXPECT_FALSE(HasSpareView());
+    EXPECT_EQ(Spare(), SpareState::None);
     WebViewOf(1).Navigate(Uri(Site().Url("/first")));
     ASSERT_TRUE(WaitForTitle(1, "Первая"));
     PumpPending();
-    EXPECT_FALSE(HasSpareView());
+    EXPECT_EQ(Spare(), SpareState::None);
 
     // Room made: the next page loaded starts one, and the next tab takes it.
     fs::remove(runtime / "filler");
     WebViewOf(1).Navigate(Uri(Site().Url("/second")));
     ASSERT_TRUE(WaitForTitle(1, "Вторая"));
-    EXPECT_TRUE(PumpUntil([] { return HasSpareView(); }));
+    EXPECT_TRUE(PumpUntil([] { return Spare() == SpareState::Waiting; }));
     Click(Page().BtnNewTab);
     EXPECT_TRUE(WaitForTitle(2, "Домашняя"));
 }

@@ -22,6 +22,13 @@ GtkWidget*& SpareView()
     return spare;
 }
 
+// Whether the spare's process has started: its blank page has loaded.
+bool& SpareReady()
+{
+    static bool ready = false;
+    return ready;
+}
+
 void DropSpareView();
 
 void OnSpareTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
@@ -29,10 +36,18 @@ void OnSpareTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpoint
     DropSpareView();
 }
 
+void OnSpareLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer)
+{
+    if (event == WEBKIT_LOAD_FINISHED)
+        SpareReady() = true;
+}
+
 void DropSpareView()
 {
+    SpareReady() = false;
     if (GtkWidget* spare = std::exchange(SpareView(), nullptr)) {
         g_signal_handlers_disconnect_by_func(spare, reinterpret_cast<gpointer>(&OnSpareTerminated), nullptr);
+        g_signal_handlers_disconnect_by_func(spare, reinterpret_cast<gpointer>(&OnSpareLoadChanged), nullptr);
         g_object_unref(spare);
     }
 }
@@ -58,15 +73,18 @@ void PrepareSpareView()
                 g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
             SpareView() = GTK_WIDGET(g_object_ref_sink(view));
             g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnSpareTerminated), nullptr);
+            g_signal_connect(view, "load-changed", G_CALLBACK(OnSpareLoadChanged), nullptr);
             webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "about:blank");
             return G_SOURCE_REMOVE;
         },
         nullptr, nullptr);
 }
 
-bool HasSpareView()
+SpareState Spare()
 {
-    return SpareView() != nullptr;
+    if (!SpareView())
+        return SpareState::None;
+    return SpareReady() ? SpareState::Waiting : SpareState::Starting;
 }
 
 GtkWidget* NewEngineView()

@@ -12,7 +12,9 @@ GtkWidget* NewEngineView();
 // unless the runtime folder is too full to start one.
 void PrepareSpareView();
 
-// Whether a web process is kept ready for the next new tab.
-bool HasSpareView();
+// The web process kept for the next new tab: none, being started, or
+// started and waiting.
+enum class SpareState { None, Starting, Waiting };
+SpareState Spare();
 
 } // namespace platform::ui::detail
