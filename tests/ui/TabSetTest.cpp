@@ -1,4 +1,5 @@
 #include "support/BrowserFixture.h"
+#include "support/FinalizedWatch.h"
 #include "support/Widgets.h"
 
 #include "platform/ui/StackPanel.h"
@@ -59,22 +60,25 @@ TEST_F(TabSetTest, ClosingTheLastTabOpensAFreshHomeTab)
     EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress());
 }
 
-TEST_F(TabSetTest, AClosedTabAndItsWebViewAreReleased)
+TEST_F(TabSetTest, AClosedTabItsWebViewAndItsHeaderAreReleased)
 {
     Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
     platform::foundation::weak_ref<ui::PivotItem> tab = Tab(1);
     platform::foundation::weak_ref<ui::WebView> view = WebViewOf(1);
-    bool engineViewFinalized = false;
-    g_object_weak_ref(
-        G_OBJECT(EngineViewOf(WebViewOf(1))), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
-        &engineViewFinalized);
+    FinalizedWatch engineView({EngineViewOf(WebViewOf(1))});
+    // The header and every widget in it: the title and the close button.
+    auto header = Tab(1).Header().as<ui::StackPanel>();
+    FinalizedWatch headerWidgets(
+        {WidgetOf(header), WidgetOf(header.Children().GetAt(0)), WidgetOf(header.Children().GetAt(1))});
+    header = nullptr;
 
     Click(CloseButtonOf(Tab(1)));
     PumpPending();
 
     EXPECT_FALSE(tab.get());
     EXPECT_FALSE(view.get());
-    EXPECT_TRUE(engineViewFinalized);
+    EXPECT_EQ(engineView.Alive(), 0u);
+    EXPECT_EQ(headerWidgets.Alive(), 0u);
 }
 
 TEST_F(TabSetTest, CloseTabOfAnItemNoLongerThereRemovesNothing)
