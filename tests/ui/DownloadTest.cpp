@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <webkit/webkit.h>
 
@@ -22,10 +24,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -46,11 +51,11 @@ Response Served(std::string body, std::string contentType = "application/zip")
 }
 
 // Sent in 1 KiB pieces every 50 ms: 20 KiB a second.
-Response Slow(std::string body)
+Response Slow(std::string body, std::chrono::milliseconds interval = 50ms)
 {
     Response response = Served(std::move(body));
     response.chunkSize = 1024;
-    response.chunkInterval = 50ms;
+    response.chunkInterval = interval;
     return response;
 }
 
@@ -80,12 +85,39 @@ std::string DownloadLinkScript(std::string const& href)
 }
 
 // Staging folders of downloads left in the runtime folder.
+// Whether another process holds the folder's lock: a staging folder of
+// another test's download in flight, in the runtime folder all tests share.
+bool LockedByAnotherProcess(fs::path const& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": pid, then the
+    // device (hexadecimal major and minor) and the inode.
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        long pid = 0;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || pid == ::getpid())
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && inode == status.st_ino &&
+            major == ::major(status.st_dev) && minor == ::minor(status.st_dev))
+            return true;
+    }
+    return false;
+}
+
+// This process's staging folders that are still there.
 std::vector<std::string> LeftoverStaging()
 {
     std::vector<std::string> left;
     std::error_code missing;
     for (auto const& entry : fs::directory_iterator(g_get_user_runtime_dir(), missing))
-        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0)
+        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0 && !LockedByAnotherProcess(entry.path()))
             left.push_back(entry.path().string());
     return left;
 }
@@ -574,8 +606,10 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 {
     std::string const first = PatternBytes(8 * 1024, 5);
     std::string const second = PatternBytes(40 * 1024, 6);
-    Site().Serve("/files/first.zip", Slow(first));
-    Site().Serve("/files/second.zip", Slow(second));
+    // The first lasts long enough for the second run to start beside it,
+    // however busy the machine, and the second well beyond the first.
+    Site().Serve("/files/first.zip", Slow(first, 250ms));
+    Site().Serve("/files/second.zip", Slow(second, 150ms));
 
     Download(0, "/files/first.zip");
     ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "first.zip"; }));
