@@ -111,8 +111,8 @@ bool LockedByAnotherProcess(fs::path const& folder)
     return false;
 }
 
-// This process's staging folders that are still there.
-std::vector<std::string> LeftoverStaging()
+// The staging folders in the runtime folder that no other process holds.
+std::vector<std::string> StagingFoldersNotHeldElsewhere()
 {
     std::vector<std::string> left;
     std::error_code missing;
@@ -120,6 +120,15 @@ std::vector<std::string> LeftoverStaging()
         if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0 && !LockedByAnotherProcess(entry.path()))
             left.push_back(entry.path().string());
     return left;
+}
+
+// This process's staging folders that are still there. Another test's
+// folder is unlocked only for a moment, as it is made or removed: one of
+// ours that was left stays.
+std::vector<std::string> LeftoverStaging()
+{
+    PumpUntil([] { return StagingFoldersNotHeldElsewhere().empty(); }, 3s);
+    return StagingFoldersNotHeldElsewhere();
 }
 
 // The Downloads folder moved away while this lives, and put back after;
