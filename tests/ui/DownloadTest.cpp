@@ -887,6 +887,26 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
 
+// The run is given the address parsed again from the reported text, while
+// the reported Uri is still held: it takes the view's download all the same.
+TEST_F(DownloadTest, AnAddressParsedAgainFromTheReportedTextTakesTheViewsDownloadWithoutAskingAgain)
+{
+    std::string const body = PatternBytes(200 * 1024, 24);
+    Site().Serve("/files/reparsed.zip", Served(body));
+    ui::WebView view;
+    std::optional<Uri> reported;
+    view.UnviewableContentIdentified([&](ui::WebView const&, auto const& args) {
+        reported = args.Uri();
+        StartDownload(args.Uri().RawUri());
+    });
+    view.Navigate(Uri(Site().Url("/files/reparsed.zip")));
+    Ending ending = AwaitDialog();
+    ASSERT_TRUE(reported);
+    ExpectSavedOnceAs(ending, "reparsed.zip", body, _before);
+    Dismiss(*ending.dialog);
+    EXPECT_EQ(Site().RequestCount("/files/reparsed.zip"), 1) << "only the view's own request";
+}
+
 TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)
 {
     Site().Serve("/files/framed.zip", Served(PatternBytes(2000, 22)));
