@@ -26,7 +26,8 @@ constexpr unsigned MaxNameAttempts = 10000;
 
 [[noreturn]] void FailWithErrno(std::string const& what, int error)
 {
-    throw foundation::PlatformError(int32_t(0x80004005), what + ": " + foundation::FailureReasonOfErrno(error) + ".");
+    throw foundation::PlatformError(foundation::ErrorCode::Fail,
+                                    what + ": " + foundation::FailureReasonOfErrno(error) + ".");
 }
 
 std::string DownloadsFolderPath()
@@ -93,9 +94,9 @@ std::shared_ptr<detail::StorageFileImpl> CreateUniqueFile(std::string const& fol
         impl->inode = status.st_ino;
         return impl;
     }
-    throw foundation::PlatformError(int32_t(0x80004005), "Для файла «" + desiredName + "» в папке загрузок «" +
-                                                             folderPath + "» не нашлось свободного имени за " +
-                                                             std::to_string(MaxNameAttempts) + " попыток.");
+    throw foundation::PlatformError(foundation::ErrorCode::Fail, "Для файла «" + desiredName + "» в папке загрузок «" +
+                                                                     folderPath + "» не нашлось свободного имени за " +
+                                                                     std::to_string(MaxNameAttempts) + " попыток.");
 }
 
 } // namespace
