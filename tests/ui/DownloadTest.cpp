@@ -77,14 +77,13 @@ std::string PageRunning(std::string const& script)
     return HtmlPage("страница", "<script>addEventListener('load', () => {" + script + "});</script>");
 }
 
-// A script that follows a link with a download attribute to `href`.
-std::string DownloadLinkScript(std::string const& href)
+// A script that follows a link to `href` whose download attribute is `name`.
+std::string DownloadLinkScript(std::string const& href, std::string const& name = "")
 {
-    return "{ const a = document.createElement('a'); a.href = " + href +
-           "; a.download = ''; document.body.appendChild(a); a.click(); }";
+    return "{ const a = document.createElement('a'); a.href = " + href + "; a.download = '" + name +
+           "'; document.body.appendChild(a); a.click(); }";
 }
 
-// Staging folders of downloads left in the runtime folder.
 // Whether another process holds the folder's lock: a staging folder of
 // another test's download in flight, in the runtime folder all tests share.
 bool LockedByAnotherProcess(fs::path const& folder)
@@ -751,23 +750,25 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
     Site().Serve(
         "/pages/blob",
         Served(PageRunning("const made = new Blob(['made by the page\\n'], {type: 'application/octet-stream'});" +
-                           DownloadLinkScript("URL.createObjectURL(made)")),
+                           DownloadLinkScript("URL.createObjectURL(made)", "сделано страницей.txt")),
                "text/html; charset=utf-8"));
-    Site().Serve("/pages/data",
-                 Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'")),
-                        "text/html; charset=utf-8"));
+    Site().Serve(
+        "/pages/data",
+        Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'", "hello.bin")),
+               "text/html; charset=utf-8"));
 
     struct Case {
         char const* what;
         std::string opened;
         std::string body;
         std::string route; // asked for once; none for what the page made itself
+        std::string name;  // what the page called it, for an address that names nothing
     };
     Case const cases[] = {
-        {"a file behind the session cookie an earlier page set", "/pages/login", privateBody, "/files/private.zip"},
-        {"the answer to a form sent with POST", "/pages/form", answer, "/files/answer.csv"},
-        {"a file the page's script made", "/pages/blob", "made by the page\n", ""},
-        {"a data: link", "/pages/data", "Hello, data!", ""},
+        {"a file behind the session cookie an earlier page set", "/pages/login", privateBody, "/files/private.zip", ""},
+        {"the answer to a form sent with POST", "/pages/form", answer, "/files/answer.csv", ""},
+        {"a file the page's script made", "/pages/blob", "made by the page\n", "", "сделано страницей.txt"},
+        {"a data: link", "/pages/data", "Hello, data!", "", "hello.bin"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -781,6 +782,9 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
             if (!before.count(name))
                 added.push_back(name);
         ASSERT_EQ(added.size(), 1u);
+        if (!c.name.empty()) {
+            EXPECT_EQ(added[0], c.name);
+        }
         EXPECT_EQ(ending.dialog->Content(), CompletionText(added[0]));
         EXPECT_TRUE(ReadFile(DownloadsFolder() / added[0]) == c.body) << ReadFile(DownloadsFolder() / added[0]);
         if (!c.route.empty()) {

@@ -203,8 +203,8 @@ std::shared_ptr<EngineDownload> EngineDownload::TakeFrom(foundation::Uri const& 
 void EngineDownload::Connect()
 {
     g_signal_connect(_download.get(), "decide-destination",
-                     G_CALLBACK(+[](WebKitDownload*, char*, gpointer self) -> gboolean {
-                         static_cast<EngineDownload*>(self)->OnDestinationWanted();
+                     G_CALLBACK(+[](WebKitDownload*, char* suggestedName, gpointer self) -> gboolean {
+                         static_cast<EngineDownload*>(self)->OnDestinationWanted(suggestedName);
                          // The destination comes later, from WriteInto.
                          return TRUE;
                      }),
@@ -233,14 +233,17 @@ void EngineDownload::ReportAddress(std::string const& address)
     WebKitURIResponse* response = webkit_download_get_response(_download.get());
     char const* mediaType = response ? webkit_uri_response_get_mime_type(response) : nullptr;
     // From the main loop, not from inside the engine's signal.
-    foundation::PostToUIThread(
-        [addressKnown = std::exchange(_addressKnown, {}), address, mediaType = std::string(mediaType ? mediaType : ""),
-         self = shared_from_this()] { addressKnown(address, mediaType, std::make_shared<Claim>(self, address)); });
+    foundation::PostToUIThread([addressKnown = std::exchange(_addressKnown, {}), address,
+                                mediaType = std::string(mediaType ? mediaType : ""), suggestedName = _suggestedName,
+                                self = shared_from_this()] {
+        addressKnown(address, mediaType, suggestedName, std::make_shared<Claim>(self, address));
+    });
 }
 
-void EngineDownload::OnDestinationWanted()
+void EngineDownload::OnDestinationWanted(char const* suggestedName)
 {
     auto keepAlive = shared_from_this();
+    _suggestedName = suggestedName ? suggestedName : "";
     FindNetworkProcess();
     _destinationWanted = true;
     WebKitURIResponse* response = webkit_download_get_response(_download.get());

@@ -73,9 +73,12 @@ class EngineDownload : public std::enable_shared_from_this<EngineDownload> {
     };
 
 public:
-    // The address to report and what the server called its content.
-    using AddressKnown = std::function<void(std::string const& address, std::string const& mediaType,
-                                            std::shared_ptr<foundation::detail::UriAttachment> claim)>;
+    // The address to report, what the server called its content, and the
+    // name the page or the server gave it (a link's download attribute, a
+    // Content-Disposition name; empty when none).
+    using AddressKnown =
+        std::function<void(std::string const& address, std::string const& mediaType, std::string const& suggestedName,
+                           std::shared_ptr<foundation::detail::UriAttachment> claim)>;
     struct Failure {
         std::string message;
         // The staging folder failed, not the file written into.
@@ -115,7 +118,7 @@ private:
     static std::shared_ptr<EngineDownload> Make(foundation::GObjectPtr<WebKitDownload> download,
                                                 AddressKnown addressKnown = {});
     void Connect();
-    void OnDestinationWanted();
+    void OnDestinationWanted(char const* suggestedName);
     void OnCreatedDestination();
     void OnReceivedData();
     void OnFailed(GError const* error);
@@ -144,6 +147,7 @@ private:
     foundation::GObjectPtr<WebKitDownload> _download;
     std::shared_ptr<EngineDownload> _self; // while the engine works on it
     AddressKnown _addressKnown;
+    std::string _suggestedName; // as the engine gave it when it wanted a destination
     Done _done;
     std::unique_ptr<StagedCopy> _copy;
     std::optional<StagingFolder> _staging;
