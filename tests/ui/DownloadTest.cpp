@@ -6,6 +6,7 @@
 #include "support/IsolatedDesktop.h"
 #include "support/PatternBytes.h"
 #include "support/PlatformHooks.h"
+#include "support/PrivateMounts.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
@@ -156,74 +157,10 @@ private:
     bool _had = false;
 };
 
-// Only root may mount a file system, and root ignores permissions: a test
-// that needs the Downloads folder on a file system of its own runs again,
-// alone, in a private mount namespace, where what it mounts stays its own.
-constexpr char privateMountsVariable[] = "QUORVI_TEST_PRIVATE_MOUNTS";
-
-bool InPrivateMounts()
-{
-    return g_getenv(privateMountsVariable) != nullptr;
-}
-
-// Why the current test cannot run in a private mount namespace, or "".
-std::string PrivateMountsUnavailable()
-{
-    if (geteuid() != 0)
-        return "needs root, to mount a file system over the Downloads folder";
-    if (!RunProgram({"unshare", "-m", "true"}))
-        return "cannot make a private mount namespace (unshare -m)";
-    return "";
-}
-
-// Runs the current test again under `unshare -m`; gives whether it passed there.
-bool PassesInPrivateMounts()
-{
-    auto const* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
-    g_subprocess_launcher_setenv(launcher, privateMountsVariable, "1", TRUE);
-    // The leak checker's end-of-process scan now and then crashes on its own
-    // (its tracer catches a signal); this process's check covers the same code.
-    char const* sanitizerOptions = g_getenv("ASAN_OPTIONS");
-    std::string options = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
-    g_subprocess_launcher_setenv(launcher, "ASAN_OPTIONS", options.c_str(), TRUE);
-    GError* error = nullptr;
-    GSubprocess* again = g_subprocess_launcher_spawn(launcher, &error, "unshare", "-m", "--propagation", "private",
-                                                     self.c_str(), filter.c_str(), nullptr);
-    g_object_unref(launcher);
-    if (!again) {
-        ADD_FAILURE() << error->message;
-        g_error_free(error);
-        return false;
-    }
-    bool const ended = PumpUntilExited(again, 300s);
-    if (!ended) {
-        g_subprocess_force_exit(again);
-        g_subprocess_wait(again, nullptr, nullptr);
-    }
-    bool passed = ended && g_subprocess_get_successful(again);
-    g_object_unref(again);
-    return passed;
-}
-
-// Outside the private namespace: runs the test there instead, or skips it.
-#define RUN_IN_PRIVATE_MOUNTS()                                                                                        \
-    if (!InPrivateMounts()) {                                                                                          \
-        if (std::string why = PrivateMountsUnavailable(); !why.empty())                                                \
-            GTEST_SKIP() << why;                                                                                       \
-        EXPECT_TRUE(PassesInPrivateMounts()) << "the run in a private mount namespace failed (its output is above)";   \
-        return;                                                                                                        \
-    }
-
 // A tmpfs with `options` over the Downloads folder, in the private namespace.
 std::string MountOverDownloads(std::string const& options)
 {
-    fs::create_directories(DownloadsFolder());
-    if (::mount("quorvi-test", DownloadsFolder().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-        return std::string("cannot mount a tmpfs over the Downloads folder: ") + std::strerror(errno);
-    return "";
+    return MountTmpfs(DownloadsFolder().string(), options);
 }
 
 // A small tmpfs over the user's runtime folder, where downloads are staged,
@@ -969,7 +906,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
 
 TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowserGoesOn)
 {
-    RUN_IN_PRIVATE_MOUNTS();
+    QUORVI_RUN_IN_PRIVATE_MOUNTS();
     if (std::string why = MountOverDownloads("size=64k,mode=0755"); !why.empty())
         GTEST_SKIP() << why;
     std::string const body = PatternBytes(512 * 1024, 40);
@@ -1001,7 +938,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     // folder is a file system mounted read-only.
     bool mounted = geteuid() == 0;
     if (mounted) {
-        RUN_IN_PRIVATE_MOUNTS();
+        QUORVI_RUN_IN_PRIVATE_MOUNTS();
         if (std::string why = MountOverDownloads("size=1m,mode=0755"); !why.empty())
             GTEST_SKIP() << why;
         ASSERT_EQ(::mount(nullptr, DownloadsFolder().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
@@ -1037,7 +974,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
 
 TEST_F(DownloadTest, AStagingFolderThatCannotBeWrittenIsNamedAndLeavesNoEmptyFileInDownloads)
 {
-    RUN_IN_PRIVATE_MOUNTS();
+    QUORVI_RUN_IN_PRIVATE_MOUNTS();
     std::string const runtime = g_get_user_runtime_dir();
     std::string const body = PatternBytes(256 * 1024, 45);
     Site().Serve("/files/staged.bin", Served(body));
