@@ -550,11 +550,16 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
 TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 {
     std::string const first = PatternBytes(8 * 1024, 5);
-    std::string const second = PatternBytes(40 * 1024, 6);
-    // The first lasts long enough for the second run to start beside it,
-    // however busy the machine, and the second well beyond the first.
-    Site().Serve("/files/first.zip", Slow(first, 250ms));
-    Site().Serve("/files/second.zip", Slow(second, 150ms));
+    std::string const second = PatternBytes(8 * 1024, 6);
+    // The first ends only once the second has started beside it, and the
+    // second only once the first's dialog is gone, however busy the machine.
+    bool firstDismissed = false;
+    Response firstResponse = Slow(first);
+    firstResponse.lastPieceWaitsFor = [this] { return ShownName() == "second.zip"; };
+    Response secondResponse = Slow(second);
+    secondResponse.lastPieceWaitsFor = [&firstDismissed] { return firstDismissed; };
+    Site().Serve("/files/first.zip", firstResponse);
+    Site().Serve("/files/second.zip", secondResponse);
 
     Download(0, "/files/first.zip");
     ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "first.zip"; }));
@@ -568,6 +573,7 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
     EXPECT_LT(fs::file_size(DownloadsFolder() / "second.zip"), second.size()) << "the second should still be running";
     EXPECT_EQ(ShownName(), "second.zip");
     Dismiss(*firstEnd.dialog);
+    firstDismissed = true;
 
     bool panelCameBack = false;
     std::optional<MessageDialogDriver> secondEnd;
