@@ -122,6 +122,39 @@ private:
     uint16_t _port = 0;
 };
 
+// A port on loopback whose queue of connections is full: the system takes
+// no further connection to it, and a client waits as for a server that does
+// not answer.
+class UnansweringPort {
+public:
+    UnansweringPort()
+    {
+        GErrorOut error;
+        auto loopback = GObjectPtr<GInetAddress>::Adopt(g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4));
+        auto any = GObjectPtr<GSocketAddress>::Adopt(g_inet_socket_address_new(loopback.get(), 0));
+        _listener = GObjectPtr<GSocket>::Adopt(
+            g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, error.get()));
+        if (!_listener || !g_socket_bind(_listener.get(), any.get(), FALSE, error.get()))
+            throw std::runtime_error("No unanswering port: " + error.Message());
+        // Room for one connection that nobody takes, and the filler takes it.
+        g_socket_set_listen_backlog(_listener.get(), 0);
+        auto local = GObjectPtr<GSocketAddress>::Adopt(g_socket_get_local_address(_listener.get(), error.get()));
+        _filler = GObjectPtr<GSocket>::Adopt(
+            g_socket_new(G_SOCKET_FAMILY_IPV4, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, error.get()));
+        if (!local || !g_socket_listen(_listener.get(), error.get()) || !_filler ||
+            !g_socket_connect(_filler.get(), local.get(), nullptr, error.get()))
+            throw std::runtime_error("No unanswering port: " + error.Message());
+        _port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local.get()));
+    }
+
+    std::string Url(std::string const& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+private:
+    GObjectPtr<GSocket> _listener;
+    GObjectPtr<GSocket> _filler;
+    uint16_t _port = 0;
+};
+
 // The engine's network process: a child of this process, since the browser
 // runs in it. 0 when there is none.
 pid_t NetworkProcess()
@@ -225,9 +258,6 @@ TEST_F(LoadErrorPageTest, AFailedLoadShowsTheAddressAndTheReasonInRussianAndBack
          "браузеру запрещено подключаться к этому порту"},
         {"a connection reset before any answer", resetting.Url("/reset"), failedTitle, "соединение сброшено"},
         {"a page cut short", Site().Url("/cut"), failedTitle, "соединение закрылось раньше, чем пришли все данные"},
-        // No timeout: the engine still waited for a server that took the
-        // request and never answered after 290 s. The unit table has its
-        // reason.
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.what);
@@ -260,12 +290,32 @@ TEST_F(LoadErrorPageTest, AFailedLoadShowsTheAddressAndTheReasonInRussianAndBack
     EXPECT_EQ(untrusted.RequestCount("/secret.html"), 0);
 }
 
+// The engine gives up on a connection the server does not take after 10 s,
+// and the load is tried once more. (A server that takes the request and
+// never answers is waited for without end: still after 290 s.)
+TEST_F(LoadErrorPageTest, AServerThatNeverTakesTheConnectionEndsInATimeout)
+{
+    UnansweringPort unanswering;
+    ASSERT_NO_FATAL_FAILURE(OpenPageBefore());
+    _completions.clear();
+    std::string address = unanswering.Url("/page.html");
+    Type(address);
+    ASSERT_TRUE(PumpUntil([&] { return TitleOf(0) == failedTitle; }, std::chrono::seconds(60)));
+    std::string text = Text();
+    EXPECT_NE(text.find(Shown(address) + ": время ожидания истекло."), std::string::npos) << text;
+    ASSERT_EQ(_completions.size(), 1u);
+    EXPECT_EQ(_completions[0].uri, address);
+    EXPECT_FALSE(_completions[0].isSuccess);
+    Click(Page().BtnBack);
+    EXPECT_TRUE(WaitForTitle(0, "Прежняя"));
+}
+
 TEST_F(LoadErrorPageTest, TheCertificatePageSaysWhatItMeansAndOffersNoWayOn)
 {
     LoopbackServer untrusted(LoopbackServer::Security::SelfSignedTls);
     untrusted.Serve("/index.html", HtmlPage("Сайт", "содержимое сайта"), "text/html; charset=utf-8");
     Type("https://localhost:" + std::to_string(untrusted.Port()) + "/index.html");
-    ASSERT_TRUE(WaitForTitle(0, untrustedTitle));
+    ASSERT_TRUE(WaitForTitle(0, untrustedTitle)) << Text();
     std::string text = Text();
     EXPECT_NE(text.find("под видом сайта может оказаться кто угодно"), std::string::npos) << text;
     EXPECT_NE(text.find("перейти на него отсюда нельзя"), std::string::npos) << text;

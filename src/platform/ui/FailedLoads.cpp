@@ -26,6 +26,9 @@ struct FailedLoads {
     std::string errorPage;
     bool failedLoadEnds = false;
     bool errorPageStarts = false;
+    // The address loaded once more after the engine dropped the connection
+    // it had opened for it, until a load commits.
+    std::string triedAgain;
 };
 
 FailedLoads& StateOf(WebKitWebView* view)
@@ -79,11 +82,14 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
         bool isErrorPage = std::exchange(loads.errorPageStarts, false) && uri == loads.errorPage;
         loads.failedLoadEnds = false;
         loads.started = uri;
+        if (uri != loads.triedAgain)
+            loads.triedAgain.clear();
         if (isErrorPage)
             g_signal_stop_emission_by_name(view, "load-changed");
         break;
     }
     case WEBKIT_LOAD_COMMITTED:
+        loads.triedAgain.clear();
         if (UriOf(view) == blank)
             ReportBlockedLoad(view, loads);
         break;
@@ -94,6 +100,29 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     default:
         break;
     }
+}
+
+// Before a load the engine opens a connection to the server ahead of it,
+// which the load takes over even when the engine has just given up on it:
+// after 10 s without the server taking it, or at once when it refused the
+// server's certificate. The load then fails as cancelled (G_IO_ERROR, not
+// the engine's own cancellation, which is a load given up for another).
+// Such a load is tried once more, as a load of its address (from the
+// history too, where that drops the entries ahead); when that ends the same
+// way, the server did not answer in time.
+bool TriesAgain(WebKitWebView* view, FailedLoads& loads, std::string const& address, GError const* error,
+                bool afterCommit, foundation::GErrorOut& timedOut)
+{
+    if (afterCommit || !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
+        return false;
+    if (loads.triedAgain == address) {
+        g_set_error_literal(timedOut.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Socket I/O timed out");
+        return false;
+    }
+    loads.triedAgain = address;
+    loads.failedLoadEnds = true;
+    webkit_web_view_load_uri(view, address.c_str());
+    return true;
 }
 
 } // namespace
@@ -109,7 +138,11 @@ void WatchFailedLoads(WebKitWebView* view)
 bool ShowErrorPageForFailedLoad(WebKitWebView* view, char const* failingUri, GError const* error, bool afterCommit)
 {
     std::string address = failingUri ? failingUri : "";
-    std::optional<BrowserPage> page = LoadErrorPage(address, error);
+    auto& loads = StateOf(view);
+    foundation::GErrorOut timedOut;
+    if (TriesAgain(view, loads, address, error, afterCommit, timedOut))
+        return true;
+    std::optional<BrowserPage> page = LoadErrorPage(address, timedOut ? timedOut.error() : error);
     if (!page)
         return false;
     // Shown from load-failed, the page takes the failed load's place in the
@@ -120,7 +153,6 @@ bool ShowErrorPageForFailedLoad(WebKitWebView* view, char const* failingUri, GEr
     // runs no script and loads nothing, whatever its origin.
     std::string html = BrowserPageHtml(*page);
     webkit_web_view_load_alternate_html(view, html.c_str(), address.c_str(), afterCommit ? address.c_str() : nullptr);
-    auto& loads = StateOf(view);
     loads.errorPage = address;
     loads.failedLoadEnds = true;
     loads.errorPageStarts = true;
