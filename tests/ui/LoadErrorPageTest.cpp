@@ -290,9 +290,9 @@ TEST_F(LoadErrorPageTest, AFailedLoadShowsTheAddressAndTheReasonInRussianAndBack
     EXPECT_EQ(untrusted.RequestCount("/secret.html"), 0);
 }
 
-// The engine gives up on a connection the server does not take after 10 s,
-// and the load is tried once more. (A server that takes the request and
-// never answers is waited for without end: still after 290 s.)
+// The engine gives up on a connection the server does not take after 10 s.
+// (A server that takes the request and never answers is waited for without
+// end: still after 290 s.)
 TEST_F(LoadErrorPageTest, AServerThatNeverTakesTheConnectionEndsInATimeout)
 {
     UnansweringPort unanswering;
@@ -300,7 +300,9 @@ TEST_F(LoadErrorPageTest, AServerThatNeverTakesTheConnectionEndsInATimeout)
     _completions.clear();
     std::string address = unanswering.Url("/page.html");
     Type(address);
-    ASSERT_TRUE(PumpUntil([&] { return TitleOf(0) == failedTitle; }, std::chrono::seconds(60)));
+    // Generous: should the engine open no connection ahead, the system's own
+    // limit for a connection applies (two minutes and more).
+    ASSERT_TRUE(PumpUntil([&] { return TitleOf(0) == failedTitle; }, std::chrono::seconds(200)));
     std::string text = Text();
     EXPECT_NE(text.find(Shown(address) + ": время ожидания истекло."), std::string::npos) << text;
     ASSERT_EQ(_completions.size(), 1u);

@@ -18,9 +18,13 @@ constexpr char const* stateKey = "quorvi-failed-loads";
 constexpr char const* blockedAddressKey = "quorvi-blocked-address";
 constexpr std::string_view blank = "about:blank";
 
+// The engine's limit for the connection it opens ahead of a load.
+constexpr gint64 aheadConnectionLimit = 10 * G_USEC_PER_SEC;
+
 struct FailedLoads {
-    // The address the latest load started for.
+    // The address the latest load started for, and when.
     std::string started;
+    gint64 startedAt = 0;
     // The error page asked for, while it takes the failed load's place: the
     // failed load's end and the page's start are still to come.
     std::string errorPage;
@@ -82,6 +86,7 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
         bool isErrorPage = std::exchange(loads.errorPageStarts, false) && uri == loads.errorPage;
         loads.failedLoadEnds = false;
         loads.started = uri;
+        loads.startedAt = g_get_monotonic_time();
         if (uri != loads.triedAgain)
             loads.triedAgain.clear();
         if (isErrorPage)
@@ -107,18 +112,21 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 // after 10 s without the server taking it, or at once when it refused the
 // server's certificate. The load then fails as cancelled (G_IO_ERROR, not
 // the engine's own cancellation, which is a load given up for another).
-// Such a load is tried once more, as a load of its address (from the
-// history too, where that drops the entries ahead); when that ends the same
-// way, the server did not answer in time.
+// The first is a server that did not answer in time. The second is tried
+// once more, as a load of its address (from the history too, where that
+// drops the entries ahead), which then checks the certificate itself.
 bool TriesAgain(WebKitWebView* view, FailedLoads& loads, std::string const& address, GError const* error,
                 bool afterCommit, foundation::GErrorOut& timedOut)
 {
     if (afterCommit || !g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED))
         return false;
-    if (loads.triedAgain == address) {
+    // A second short of the limit, for the time the start took to reach us.
+    if (g_get_monotonic_time() - loads.startedAt >= aheadConnectionLimit - G_USEC_PER_SEC) {
         g_set_error_literal(timedOut.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT, "Socket I/O timed out");
         return false;
     }
+    if (loads.triedAgain == address)
+        return false;
     loads.triedAgain = address;
     loads.failedLoadEnds = true;
     webkit_web_view_load_uri(view, address.c_str());

@@ -19,8 +19,8 @@ void WatchFailedLoads(WebKitWebView* view);
 
 // From the view's load-failed handler: shows the error page for the load of
 // `failingUri` and gives true, or gives false for a load that was given up
-// for another, which shows nothing. A load the engine ended together with
-// the connection it had opened ahead of it is first tried once more.
+// for another, which shows nothing. A load the engine ended at once together
+// with the connection it had opened ahead of it is first tried once more.
 bool ShowErrorPageForFailedLoad(WebKitWebView* view, char const* failingUri, GError const* error, bool afterCommit);
 
 } // namespace platform::ui::detail
