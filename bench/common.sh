@@ -4,11 +4,11 @@ top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QUORVI_BUILD_DIR:-$top/build}"
 helpers="$build/bench"
 
-# Builds only what the benchmarks run, configuring the tree first if needed.
+# Builds only what the benchmarks run, in a tree configured for them.
 build_targets() {
   local output
   if ! output="$( (
-    { [ -f "$build/CMakeCache.txt" ] || cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; } &&
+    cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVI_BENCH=ON >/dev/null &&
       cmake --build "$build" --parallel "$(nproc)" --target "$@"
   ) 2>&1)"; then
     echo "$output" >&2

@@ -37,7 +37,8 @@ public:
     foundation::Object ActivateInstance() const override
     {
         if (!_known.activator)
-            throw foundation::PlatformError(int32_t(0x80004001), "The type " + FullName() + " cannot be created.");
+            throw foundation::PlatformError(foundation::ErrorCode::NotImplemented,
+                                            "The type " + FullName() + " cannot be created.");
         return _known.activator();
     }
     ui::IXamlMember* GetMember(std::string_view) const override { return nullptr; }

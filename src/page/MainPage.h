@@ -37,8 +37,12 @@ public:
 
     // Tab set.
     void AddNewTab(std::string const& url);
+    // The steps of AddNewTab after the web view is made: a window a page
+    // opens gets its tab this way.
+    void AddNewTabWith(ui::WebView const& webView);
     void CloseTab(ui::PivotItem const& item);
     ui::WebView GetCurrentWebView();
+    void WebView_NewWindowRequested(ui::WebView const& sender, ui::WebViewNewWindowRequestedEventArgs const& args);
 
     // Navigation.
     void NavigateToSite();
@@ -54,7 +58,9 @@ public:
     // Downloads.
     foundation::fire_and_forget WebView_UnviewableContentIdentified(
         ui::WebView const& sender, ui::WebViewUnviewableContentIdentifiedEventArgs const& args);
-    foundation::IAsyncAction StartDownload(foundation::Uri url);
+    // `pageGivenName` names what a page made itself (blob:, data:), whose
+    // address names nothing.
+    foundation::IAsyncAction StartDownload(foundation::Uri url, std::string pageGivenName = {});
 
     ui::Pivot TabsPivot{nullptr};
     ui::Grid DownloadPanel{nullptr};

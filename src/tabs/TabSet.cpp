@@ -22,13 +22,19 @@ struct CloseTabContext {
 
 void MainPage::AddNewTab(std::string const& url)
 {
+    ui::WebView webView;
+    webView.Source(foundation::Uri(url));
+    AddNewTabWith(webView);
+}
+
+void MainPage::AddNewTabWith(ui::WebView const& webView)
+{
     auto context = std::make_shared<CloseTabContext>();
     context->page = this;
 
-    ui::WebView webView;
-    webView.Source(foundation::Uri(url));
     webView.NavigationCompleted({this, &MainPage::WebView_NavigationCompleted});
     webView.UnviewableContentIdentified({this, &MainPage::WebView_UnviewableContentIdentified});
+    webView.NewWindowRequested({this, &MainPage::WebView_NewWindowRequested});
 
     ui::PivotItem newItem;
     context->newItem = newItem;
@@ -71,6 +77,14 @@ void MainPage::CloseTab(ui::PivotItem const& item)
         TabsPivot.Items().RemoveAt(index);
     if (TabsPivot.Items().Size() == 0)
         AddNewTab(HomePage());
+}
+
+// The engine loads the page in the new web view; it becomes a tab like any
+// other, selected.
+void MainPage::WebView_NewWindowRequested(ui::WebView const&, ui::WebViewNewWindowRequestedEventArgs const& args)
+{
+    AddNewTabWith(args.NewWindow());
+    args.Handled(true);
 }
 
 ui::WebView MainPage::GetCurrentWebView()

@@ -152,11 +152,13 @@ struct LoopbackServer::State {
     uint16_t port = 0;
     std::map<std::string, Response, std::less<>> routes;
     std::map<std::string, int, std::less<>> requests;
+    std::map<std::pair<std::string, std::string>, int, std::less<>> requestsByMethod;
 
     static void OnRequest(SoupServer*, SoupServerMessage* message, char const* path, GHashTable*, gpointer data)
     {
         auto* state = static_cast<State*>(data);
         ++state->requests[path];
+        ++state->requestsByMethod[{path, soup_server_message_get_method(message)}];
         auto route = state->routes.find(path);
         if (route == state->routes.end()) {
             soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
@@ -292,6 +294,12 @@ int LoopbackServer::RequestCount(std::string_view path) const
 {
     auto found = _state->requests.find(path);
     return found == _state->requests.end() ? 0 : found->second;
+}
+
+int LoopbackServer::RequestCount(std::string_view path, std::string_view method) const
+{
+    auto found = _state->requestsByMethod.find(std::pair(std::string(path), std::string(method)));
+    return found == _state->requestsByMethod.end() ? 0 : found->second;
 }
 
 std::string LoopbackServer::RefusingUrl(std::string_view path)

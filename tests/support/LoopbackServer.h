@@ -72,8 +72,9 @@ public:
     void ServeStatus(std::string path, unsigned status);
     void ServeRedirect(std::string path, std::string location, unsigned status = 302);
 
-    // How many requests reached `path` so far.
+    // How many requests reached `path` so far; of them, how many with `method`.
     int RequestCount(std::string_view path) const;
+    int RequestCount(std::string_view path, std::string_view method) const;
 
     // An address on 127.0.0.1 whose port is taken but not listening for as
     // long as this server lives: connecting there is refused.

@@ -15,6 +15,8 @@
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <webkit/webkit.h>
 
@@ -22,10 +24,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -46,11 +51,11 @@ Response Served(std::string body, std::string contentType = "application/zip")
 }
 
 // Sent in 1 KiB pieces every 50 ms: 20 KiB a second.
-Response Slow(std::string body)
+Response Slow(std::string body, std::chrono::milliseconds interval = 50ms)
 {
     Response response = Served(std::move(body));
     response.chunkSize = 1024;
-    response.chunkInterval = 50ms;
+    response.chunkInterval = interval;
     return response;
 }
 
@@ -72,22 +77,57 @@ std::string PageRunning(std::string const& script)
     return HtmlPage("страница", "<script>addEventListener('load', () => {" + script + "});</script>");
 }
 
-// A script that follows a link with a download attribute to `href`.
-std::string DownloadLinkScript(std::string const& href)
+// A script that follows a link to `href` whose download attribute is `name`.
+std::string DownloadLinkScript(std::string const& href, std::string const& name = "")
 {
-    return "{ const a = document.createElement('a'); a.href = " + href +
-           "; a.download = ''; document.body.appendChild(a); a.click(); }";
+    return "{ const a = document.createElement('a'); a.href = " + href + "; a.download = '" + name +
+           "'; document.body.appendChild(a); a.click(); }";
 }
 
-// Staging folders of downloads left in the runtime folder.
-std::vector<std::string> LeftoverStaging()
+// Whether another process holds the folder's lock: a staging folder of
+// another test's download in flight, in the runtime folder all tests share.
+bool LockedByAnotherProcess(fs::path const& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": pid, then the
+    // device (hexadecimal major and minor) and the inode.
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        long pid = 0;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || pid == ::getpid())
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && inode == status.st_ino &&
+            major == ::major(status.st_dev) && minor == ::minor(status.st_dev))
+            return true;
+    }
+    return false;
+}
+
+// The staging folders in the runtime folder that no other process holds.
+std::vector<std::string> StagingFoldersNotHeldElsewhere()
 {
     std::vector<std::string> left;
     std::error_code missing;
     for (auto const& entry : fs::directory_iterator(g_get_user_runtime_dir(), missing))
-        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0)
+        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0 && !LockedByAnotherProcess(entry.path()))
             left.push_back(entry.path().string());
     return left;
+}
+
+// This process's staging folders that are still there. Another test's
+// folder is unlocked only for a moment, as it is made or removed: one of
+// ours that was left stays.
+std::vector<std::string> LeftoverStaging()
+{
+    PumpUntil([] { return StagingFoldersNotHeldElsewhere().empty(); }, 3s);
+    return StagingFoldersNotHeldElsewhere();
 }
 
 // The Downloads folder moved away while this lives, and put back after;
@@ -574,8 +614,10 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 {
     std::string const first = PatternBytes(8 * 1024, 5);
     std::string const second = PatternBytes(40 * 1024, 6);
-    Site().Serve("/files/first.zip", Slow(first));
-    Site().Serve("/files/second.zip", Slow(second));
+    // The first lasts long enough for the second run to start beside it,
+    // however busy the machine, and the second well beyond the first.
+    Site().Serve("/files/first.zip", Slow(first, 250ms));
+    Site().Serve("/files/second.zip", Slow(second, 150ms));
 
     Download(0, "/files/first.zip");
     ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "first.zip"; }));
@@ -708,23 +750,25 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
     Site().Serve(
         "/pages/blob",
         Served(PageRunning("const made = new Blob(['made by the page\\n'], {type: 'application/octet-stream'});" +
-                           DownloadLinkScript("URL.createObjectURL(made)")),
+                           DownloadLinkScript("URL.createObjectURL(made)", "сделано страницей.txt")),
                "text/html; charset=utf-8"));
-    Site().Serve("/pages/data",
-                 Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'")),
-                        "text/html; charset=utf-8"));
+    Site().Serve(
+        "/pages/data",
+        Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'", "hello.bin")),
+               "text/html; charset=utf-8"));
 
     struct Case {
         char const* what;
         std::string opened;
         std::string body;
         std::string route; // asked for once; none for what the page made itself
+        std::string name;  // what the page called it, for an address that names nothing
     };
     Case const cases[] = {
-        {"a file behind the session cookie an earlier page set", "/pages/login", privateBody, "/files/private.zip"},
-        {"the answer to a form sent with POST", "/pages/form", answer, "/files/answer.csv"},
-        {"a file the page's script made", "/pages/blob", "made by the page\n", ""},
-        {"a data: link", "/pages/data", "Hello, data!", ""},
+        {"a file behind the session cookie an earlier page set", "/pages/login", privateBody, "/files/private.zip", ""},
+        {"the answer to a form sent with POST", "/pages/form", answer, "/files/answer.csv", ""},
+        {"a file the page's script made", "/pages/blob", "made by the page\n", "", "сделано страницей.txt"},
+        {"a data: link", "/pages/data", "Hello, data!", "", "hello.bin"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -738,6 +782,9 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
             if (!before.count(name))
                 added.push_back(name);
         ASSERT_EQ(added.size(), 1u);
+        if (!c.name.empty()) {
+            EXPECT_EQ(added[0], c.name);
+        }
         EXPECT_EQ(ending.dialog->Content(), CompletionText(added[0]));
         EXPECT_TRUE(ReadFile(DownloadsFolder() / added[0]) == c.body) << ReadFile(DownloadsFolder() / added[0]);
         if (!c.route.empty()) {
@@ -842,6 +889,26 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
     PumpPending();
     EXPECT_EQ(ReadFile(DownloadsFolder()), "not a folder");
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
+}
+
+// The run is given the address parsed again from the reported text, while
+// the reported Uri is still held: it takes the view's download all the same.
+TEST_F(DownloadTest, AnAddressParsedAgainFromTheReportedTextTakesTheViewsDownloadWithoutAskingAgain)
+{
+    std::string const body = PatternBytes(200 * 1024, 24);
+    Site().Serve("/files/reparsed.zip", Served(body));
+    ui::WebView view;
+    std::optional<Uri> reported;
+    view.UnviewableContentIdentified([&](ui::WebView const&, auto const& args) {
+        reported = args.Uri();
+        StartDownload(args.Uri().RawUri());
+    });
+    view.Navigate(Uri(Site().Url("/files/reparsed.zip")));
+    Ending ending = AwaitDialog();
+    ASSERT_TRUE(reported);
+    ExpectSavedOnceAs(ending, "reparsed.zip", body, _before);
+    Dismiss(*ending.dialog);
+    EXPECT_EQ(Site().RequestCount("/files/reparsed.zip"), 1) << "only the view's own request";
 }
 
 TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)

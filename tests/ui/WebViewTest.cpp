@@ -45,8 +45,10 @@ TEST_F(WebViewTest, PermissionRequestsAreDenied)
     EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/verdict?notifications=denied&location=denied");
 }
 
-// A real pointer click (through the X server) on a link that asks for a new window.
-TEST_F(WebViewTest, LinksThatAskForANewWindowOpenInTheSameView)
+// A real pointer click (through the X server) on a link that asks for a new
+// window: the engine opens the target in a view of its own, which becomes a
+// new tab like any other.
+TEST_F(WebViewTest, ALinkThatAsksForANewWindowOpensItInANewSelectedTab)
 {
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/new-window-link"));
@@ -62,9 +64,23 @@ TEST_F(WebViewTest, LinksThatAskForANewWindowOpenInTheSameView)
         "xdotool mousemove " + std::to_string(int(inWindow.x)) + " " + std::to_string(int(inWindow.y)) + " click 1";
     ASSERT_TRUE(g_spawn_command_line_async(command.c_str(), nullptr));
 
-    EXPECT_TRUE(WaitForTitle(0, "target"));
+    ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
+    EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 1);
+    EXPECT_EQ(TitleOf(1), "Загрузка...");
+    EXPECT_EQ(WebViewOf(1).Source().RawUri(), HomeAddress() + "/target");
+    ASSERT_TRUE(WaitForTitle(1, "target"));
+    EXPECT_EQ(WebViewOf(1).Source().RawUri(), HomeAddress() + "/target");
+    EXPECT_EQ(TitleOf(0), "link");
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/new-window-link");
+
+    // Its tab closes like any other, and takes the engine's view with it.
+    bool engineViewFinalized = false;
+    g_object_weak_ref(
+        G_OBJECT(EngineViewOf(WebViewOf(1))), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
+        &engineViewFinalized);
+    Click(CloseButtonOf(Tab(1)));
+    ASSERT_TRUE(PumpUntil([&] { return engineViewFinalized; }));
     EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
-    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/target");
 }
 
 // A new tab starts on a web process made ready for it in advance; still,

@@ -58,7 +58,7 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         if (_state->continuation)
-            throw PlatformError(int32_t(0x80000018),
+            throw PlatformError(ErrorCode::IllegalStateChange,
                                 "The operation already has a waiter; it can be awaited by one at a time.");
         _state->continuation = awaiting;
     }
@@ -72,7 +72,7 @@ public:
         case AsyncStatus::Canceled:
             throw CancelledError();
         case AsyncStatus::Started:
-            throw PlatformError(int32_t(0x8000000E), "The operation has not completed yet.");
+            throw PlatformError(ErrorCode::IllegalMethodCall, "The operation has not completed yet.");
         case AsyncStatus::Completed:
             break;
         }

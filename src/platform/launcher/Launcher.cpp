@@ -70,7 +70,7 @@ void OnDefaultStarted(GObject*, GAsyncResult* result, gpointer data)
                       failure->code != G_IO_ERROR_FAILED;
     if (unreadable)
         return launch->completion.Fail(foundation::PlatformError(
-            int32_t(0x80004005), "The file \"" + launch->path + "\" cannot be opened: " + error.Message()));
+            foundation::ErrorCode::Fail, "The file \"" + launch->path + "\" cannot be opened: " + error.Message()));
     launch->completion.Complete(false);
 }
 

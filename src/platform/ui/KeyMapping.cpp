@@ -1,47 +1,39 @@
 #include "platform/ui/KeyMapping.h"
 
+#include "platform/ui/KeyTable.h"
+
 #include <gdk/gdk.h>
 
 namespace platform::ui {
 
+static_assert(FindNamedKey(VirtualKey::Enter)->keyval == GDK_KEY_Return &&
+                  FindNamedKey(VirtualKey::Escape)->keyval == GDK_KEY_Escape &&
+                  FindNamedKey(VirtualKey::Tab)->keyval == GDK_KEY_Tab &&
+                  FindNamedKey(VirtualKey::Space)->keyval == GDK_KEY_space &&
+                  FindNamedKey(VirtualKey::Back)->keyval == GDK_KEY_BackSpace &&
+                  FindNamedKey(VirtualKey::Delete)->keyval == GDK_KEY_Delete &&
+                  FindNamedKey(VirtualKey::Left)->keyval == GDK_KEY_Left &&
+                  FindNamedKey(VirtualKey::Up)->keyval == GDK_KEY_Up &&
+                  FindNamedKey(VirtualKey::Right)->keyval == GDK_KEY_Right &&
+                  FindNamedKey(VirtualKey::Down)->keyval == GDK_KEY_Down,
+              "the key table's key values are the toolkit's");
+static_assert(keyvalAliases[0].first == GDK_KEY_KP_Enter && keyvalAliases[1].first == GDK_KEY_ISO_Enter &&
+                  keyvalAliases[2].first == GDK_KEY_ISO_Left_Tab,
+              "the key table's other key values are the toolkit's");
+
 VirtualKey VirtualKeyFromKeyval(unsigned int keyval)
 {
-    switch (keyval) {
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_ISO_Enter:
-        return VirtualKey::Enter;
-    case GDK_KEY_BackSpace:
-        return VirtualKey::Back;
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab:
-        return VirtualKey::Tab;
-    case GDK_KEY_Escape:
-        return VirtualKey::Escape;
-    case GDK_KEY_space:
-        return VirtualKey::Space;
-    case GDK_KEY_Left:
-        return VirtualKey::Left;
-    case GDK_KEY_Up:
-        return VirtualKey::Up;
-    case GDK_KEY_Right:
-        return VirtualKey::Right;
-    case GDK_KEY_Down:
-        return VirtualKey::Down;
-    case GDK_KEY_Delete:
-        return VirtualKey::Delete;
-    default:
-        break;
-    }
+    for (NamedKey const& row : namedKeys)
+        if (row.keyval == keyval)
+            return row.key;
+    for (auto const& [alias, key] : keyvalAliases)
+        if (alias == keyval)
+            return key;
     unsigned int upper = gdk_keyval_to_upper(keyval);
-    if ((upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9'))
+    if (IsLetterOrDigit(int(upper)))
         return VirtualKey(int(upper));
     return VirtualKey::None;
 }
-
-} // namespace platform::ui
-
-namespace platform::ui {
 
 unsigned int KeyvalFromVirtualKey(VirtualKey key)
 {
@@ -50,32 +42,10 @@ unsigned int KeyvalFromVirtualKey(VirtualKey key)
         return gdk_unicode_to_keyval(unsigned(code - 'A' + 'a'));
     if (code >= '0' && code <= '9')
         return gdk_unicode_to_keyval(unsigned(code));
-    if (code >= int(VirtualKey::F1) && code <= int(VirtualKey::F12))
-        return GDK_KEY_F1 + unsigned(code - int(VirtualKey::F1));
-    switch (key) {
-    case VirtualKey::Enter:
-        return GDK_KEY_Return;
-    case VirtualKey::Back:
-        return GDK_KEY_BackSpace;
-    case VirtualKey::Tab:
-        return GDK_KEY_Tab;
-    case VirtualKey::Escape:
-        return GDK_KEY_Escape;
-    case VirtualKey::Space:
-        return GDK_KEY_space;
-    case VirtualKey::Left:
-        return GDK_KEY_Left;
-    case VirtualKey::Up:
-        return GDK_KEY_Up;
-    case VirtualKey::Right:
-        return GDK_KEY_Right;
-    case VirtualKey::Down:
-        return GDK_KEY_Down;
-    case VirtualKey::Delete:
-        return GDK_KEY_Delete;
-    default:
-        return 0;
-    }
+    if (int number = FunctionKeyNumber(key))
+        return GDK_KEY_F1 + unsigned(number - 1);
+    NamedKey const* row = FindNamedKey(key);
+    return row ? row->keyval : 0;
 }
 
 unsigned int GdkModifierTypeFrom(VirtualKeyModifiers modifiers)

@@ -1,5 +1,7 @@
 #include "platform/ui/MarkupValues.h"
 
+#include "platform/ui/KeyTable.h"
+
 #include <charconv>
 #include <string>
 #include <vector>
@@ -67,18 +69,13 @@ VirtualKey ParseVirtualKey(std::string_view text)
         if (error == std::errc() && end == text.data() + text.size() && number >= 1 && number <= 12)
             return VirtualKey(int(VirtualKey::F1) + number - 1);
     }
-    static constexpr std::pair<std::string_view, VirtualKey> named[] = {
-        {"Enter", VirtualKey::Enter}, {"Escape", VirtualKey::Escape}, {"Tab", VirtualKey::Tab},
-        {"Space", VirtualKey::Space}, {"Back", VirtualKey::Back},     {"Delete", VirtualKey::Delete},
-        {"Left", VirtualKey::Left},   {"Up", VirtualKey::Up},         {"Right", VirtualKey::Right},
-        {"Down", VirtualKey::Down},
-    };
-    for (auto const& [name, key] : named)
-        if (name == text)
-            return key;
-    throw MarkupValueError("is '" + std::string(text) +
-                           "', which is not a key (A to Z, 0 to 9, F1 to F12, Enter, Escape, Tab, "
-                           "Space, Back, Delete, Left, Up, Right, Down)");
+    for (NamedKey const& row : namedKeys)
+        if (row.markupName == text)
+            return row.key;
+    std::string known = "A to Z, 0 to 9, F1 to F12";
+    for (NamedKey const& row : namedKeys)
+        known += ", " + std::string(row.markupName);
+    throw MarkupValueError("is '" + std::string(text) + "', which is not a key (" + known + ")");
 }
 
 VirtualKeyModifiers ParseVirtualKeyModifiers(std::string_view text)

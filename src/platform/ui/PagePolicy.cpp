@@ -1,6 +1,7 @@
 #include "platform/ui/PagePolicy.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "platform/ui/WebViewImpl.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -21,18 +22,41 @@ bool IsAttachment(WebKitURIResponse* response)
     return g_ascii_strcasecmp(disposition, "attachment") == 0;
 }
 
+// The only addresses a tab shows at a page's request.
+bool IsHttpOrHttps(char const* uri)
+{
+    foundation::GCharPtr scheme(uri ? g_uri_parse_scheme(uri) : nullptr);
+    return scheme && (g_ascii_strcasecmp(scheme.get(), "http") == 0 || g_ascii_strcasecmp(scheme.get(), "https") == 0);
+}
+
 // The tab's own page, when the view cannot show it, becomes a download of
 // the response in hand (see ViewDownloads.cpp). What a frame inside the page
 // cannot show is dropped: a hidden frame must not put files in the folder.
+// A page the tab would show from another scheme (a blob: or data: address
+// the page made) is dropped too; as a download it goes on. Whatever is let
+// through stays undecided here, for the handlers after this one.
 gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer)
 {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        if (IsHttpOrHttps(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))))
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
     auto* responseDecision = WEBKIT_RESPONSE_POLICY_DECISION(decision);
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
-    if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response))
-        return FALSE;
-    if (webkit_response_policy_decision_is_main_frame_main_resource(responseDecision))
+    bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
+    if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response)) {
+        if (!mainFrame || IsHttpOrHttps(webkit_uri_response_get_uri(response)))
+            return FALSE;
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (mainFrame)
         webkit_policy_decision_download(decision);
     else
         webkit_policy_decision_ignore(decision);
@@ -60,13 +84,31 @@ gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestRes
     return FALSE;
 }
 
-// A link that asks for a new window opens in this view instead.
+// A window the page opens (the engine already let the page open it) is a
+// new view related to this one, in which the engine itself loads the
+// address. Anything but an http or https address opens nothing.
 GtkWidget* OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer)
 {
-    if (WebKitURIRequest* request = webkit_navigation_action_get_request(action))
-        if (char const* uri = webkit_uri_request_get_uri(request); uri && *uri)
-            webkit_web_view_load_uri(view, uri);
-    return nullptr;
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    WebViewImpl* impl = WebViewImpl::Of(view);
+    if (!impl || !IsHttpOrHttps(uri))
+        return nullptr;
+    return impl->OpenNewWindow(uri);
+}
+
+gboolean OnScriptDialog(WebKitWebView* view, WebKitScriptDialog* dialog, gpointer)
+{
+    WebViewImpl* impl = WebViewImpl::Of(view);
+    return impl && impl->AnswerUnseen(dialog);
+}
+
+// Handled here means not printed: the print dialog opens only for a page
+// the person pressed on since it last opened.
+gboolean OnPrint(WebKitWebView* view, WebKitPrintOperation*, gpointer)
+{
+    WebViewImpl* impl = WebViewImpl::Of(view);
+    return !impl || !impl->MayPrint();
 }
 
 gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer)
@@ -83,6 +125,8 @@ void ApplyPagePolicy(WebKitWebView* view)
     g_signal_connect(view, "context-menu", G_CALLBACK(OnContextMenu), nullptr);
     g_signal_connect(view, "create", G_CALLBACK(OnCreate), nullptr);
     g_signal_connect(view, "permission-request", G_CALLBACK(OnPermissionRequest), nullptr);
+    g_signal_connect(view, "script-dialog", G_CALLBACK(OnScriptDialog), nullptr);
+    g_signal_connect(view, "print", G_CALLBACK(OnPrint), nullptr);
 }
 
 } // namespace platform::ui::detail

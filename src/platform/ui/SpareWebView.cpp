@@ -1,6 +1,7 @@
 #include "platform/ui/SpareWebView.h"
 
 #include "platform/engine/NetworkSession.h"
+#include "platform/ui/RuntimeFolderRoom.h"
 
 #include <webkit/webkit.h>
 
@@ -20,6 +21,13 @@ GtkWidget*& SpareView()
     return spare;
 }
 
+// Whether the spare's process has started: its blank page has loaded.
+bool& SpareReady()
+{
+    static bool ready = false;
+    return ready;
+}
+
 void DropSpareView();
 
 void OnSpareTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer)
@@ -27,10 +35,18 @@ void OnSpareTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpoint
     DropSpareView();
 }
 
+void OnSpareLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer)
+{
+    if (event == WEBKIT_LOAD_FINISHED)
+        SpareReady() = true;
+}
+
 void DropSpareView()
 {
+    SpareReady() = false;
     if (GtkWidget* spare = std::exchange(SpareView(), nullptr)) {
         g_signal_handlers_disconnect_by_func(spare, reinterpret_cast<gpointer>(&OnSpareTerminated), nullptr);
+        g_signal_handlers_disconnect_by_func(spare, reinterpret_cast<gpointer>(&OnSpareLoadChanged), nullptr);
         g_object_unref(spare);
     }
 }
@@ -38,7 +54,9 @@ void DropSpareView()
 } // namespace
 
 // When the main loop has nothing else to do: starting a process blocks it
-// for a moment.
+// for a moment. Not when the runtime folder is full: the engine would abort
+// the browser on a process nobody asked for. A new tab then starts its own,
+// at the user's word, and the next page loaded looks again.
 void PrepareSpareView()
 {
     static bool pending = false;
@@ -48,16 +66,24 @@ void PrepareSpareView()
         G_PRIORITY_LOW,
         [](gpointer) -> gboolean {
             pending = false;
-            if (SpareView())
+            if (SpareView() || !RuntimeFolderHasRoomForWebProcess())
                 return G_SOURCE_REMOVE;
             GtkWidget* view = GTK_WIDGET(
                 g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
             SpareView() = GTK_WIDGET(g_object_ref_sink(view));
             g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnSpareTerminated), nullptr);
+            g_signal_connect(view, "load-changed", G_CALLBACK(OnSpareLoadChanged), nullptr);
             webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "about:blank");
             return G_SOURCE_REMOVE;
         },
         nullptr, nullptr);
+}
+
+SpareState Spare()
+{
+    if (!SpareView())
+        return SpareState::None;
+    return SpareReady() ? SpareState::Waiting : SpareState::Starting;
 }
 
 GtkWidget* NewEngineView()

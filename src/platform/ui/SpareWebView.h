@@ -8,7 +8,13 @@ namespace platform::ui::detail {
 // kept ready for it when there is one.
 GtkWidget* NewEngineView();
 
-// After a page has loaded: keeps a web process ready for the next new tab.
+// After a page has loaded: keeps a web process ready for the next new tab,
+// unless the runtime folder is too full to start one.
 void PrepareSpareView();
+
+// The web process kept for the next new tab: none, being started, or
+// started and waiting.
+enum class SpareState { None, Starting, Waiting };
+SpareState Spare();
 
 } // namespace platform::ui::detail

@@ -4,7 +4,8 @@ namespace platform::ui::detail {
 
 // Makes every download the engine begins for a view (its own page it
 // cannot show, a download link, a blob: or data: address) that view's
-// unviewable content. Idempotent.
+// unviewable content, as far as the view lets its page download (see
+// WebView.h). Idempotent.
 void ReportViewDownloads();
 
 } // namespace platform::ui::detail

@@ -1,13 +1,15 @@
 #include "platform/ui/WebProcessRecovery.h"
 
-#include "platform/foundation/GLibHolders.h"
-#include "platform/foundation/UriDisplayForm.h"
+#include "platform/ui/WebProcessErrorPage.h"
 
 #include <webkit/webkit.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstring>
+#include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform::ui {
 namespace {
@@ -15,36 +17,119 @@ namespace {
 // A second end this soon after the first one is not worth another try:
 // the page itself most likely brings the process down.
 constexpr gint64 retryWindowMicroseconds = 60 * G_USEC_PER_SEC;
+// The main frame's decision comes just before its commit; what frames
+// inside a page decide on in between is rarely more than a few.
+constexpr size_t decisionsKept = 16;
+
+// What a request for a page sent.
+enum class Sent {
+    Other,
+    Post,
+    // Our page that stands in for an answer to a POST.
+    PostAnswerPage,
+};
 
 struct Recovery {
     std::optional<gint64> lastEnd;
+    // Since the last commit, the address of each navigation decided on and
+    // what its request sent, newest last. Frames inside the page are decided
+    // on too, with no word of which frame: the committed address picks its
+    // own out. Redirects are decided on again, so a POST answered by a
+    // redirect ends as the GET that follows it.
+    std::deque<std::pair<std::string, Sent>> decided;
+    // Whether the page committed last answered a POST (a fresh form, or one
+    // sent again by going back to it) or stands in for such an answer; how
+    // many of our pages stand in for it, each a history entry of its own
+    // after the answer's; and the page the form was sent from.
+    bool answersPost = false;
+    int pagesAfterAnswer = 0;
+    std::string sentFrom;
 };
 
-std::string ErrorPage(std::string const& address)
+Recovery& Of(gpointer data)
 {
-    foundation::GCharPtr shown(g_markup_escape_text(foundation::UriDisplayForm(address).value_or(address).c_str(), -1));
-    return "<!doctype html><html lang=\"ru\"><head><meta charset=\"utf-8\"><title>Не удалось показать страницу</title>"
-           "<style>body{font-family:sans-serif;margin:3em;max-width:40em}code{word-break:break-all}</style></head>"
-           "<body><h1>Не удалось показать страницу</h1><p>Процесс, который показывал страницу <code>" +
-           std::string(shown.get()) +
-           "</code>, дважды за минуту неожиданно завершился, поэтому страница не загружается снова сама.</p>"
-           "<p>Чтобы попробовать ещё раз, нажмите Enter в адресной строке.</p></body></html>";
+    return *static_cast<Recovery*>(data);
+}
+
+void Decided(Recovery& recovery, std::string address, Sent sent)
+{
+    if (recovery.decided.size() == decisionsKept)
+        recovery.decided.pop_front();
+    recovery.decided.emplace_back(std::move(address), sent);
+}
+
+gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data)
+{
+    WebKitURIRequest* request = nullptr;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+        request =
+            webkit_navigation_action_get_request(webkit_navigation_policy_decision_get_navigation_action(navigation));
+    } else if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // The main frame's own response has the last word on its request.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (webkit_response_policy_decision_is_main_frame_main_resource(response))
+            request = webkit_response_policy_decision_get_request(response);
+    }
+    char const* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (uri) {
+        char const* method = webkit_uri_request_get_http_method(request);
+        Decided(Of(data), uri, method && std::strcmp(method, "POST") == 0 ? Sent::Post : Sent::Other);
+    }
+    return FALSE; // the page policy, or the engine, decides
+}
+
+std::string BackAddress(WebKitWebView* view)
+{
+    WebKitBackForwardListItem* back =
+        webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view));
+    char const* uri = back ? webkit_back_forward_list_item_get_uri(back) : nullptr;
+    return uri ? uri : "";
+}
+
+void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
+{
+    if (event != WEBKIT_LOAD_COMMITTED)
+        return;
+    auto& recovery = Of(data);
+    char const* uri = webkit_web_view_get_uri(view);
+    std::string committed = uri ? uri : "";
+    auto& decided = recovery.decided;
+    auto found =
+        std::find_if(decided.rbegin(), decided.rend(), [&](auto const& entry) { return entry.first == committed; });
+    Sent sent = found == decided.rend() ? Sent::Other : found->second;
+    decided.clear();
+    recovery.answersPost = sent != Sent::Other;
+    if (sent == Sent::Post) {
+        recovery.pagesAfterAnswer = 0;
+        recovery.sentFrom = BackAddress(view);
+    } else if (sent == Sent::PostAnswerPage) {
+        ++recovery.pagesAfterAnswer;
+    }
 }
 
 void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
 {
-    auto& recovery = *static_cast<Recovery*>(data);
+    auto& recovery = Of(data);
     gint64 now = g_get_monotonic_time();
     bool endedRecently = recovery.lastEnd && now - *recovery.lastEnd < retryWindowMicroseconds;
     recovery.lastEnd = now;
 
     char const* uri = webkit_web_view_get_uri(view);
     std::string address = uri ? uri : "";
+    if (recovery.answersPost && !address.empty()) {
+        std::string page = detail::PostAnswerPage(address, recovery.pagesAfterAnswer + 1, recovery.sentFrom);
+        // The page committed in its place still stands for the answer: if
+        // this process ends too, nothing is sent either.
+        Decided(recovery, address, Sent::PostAnswerPage);
+        webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
+        return;
+    }
     if (!endedRecently || address.empty()) {
         webkit_web_view_reload(view);
         return;
     }
-    std::string page = ErrorPage(address);
+    std::string page = detail::RepeatedEndPage(address);
     webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
 }
 
@@ -55,6 +140,8 @@ void RecoverFromWebProcessEnds(WebKitWebView* view)
     auto* recovery = new Recovery;
     g_object_set_data_full(G_OBJECT(view), "quorvi-web-process-recovery", recovery,
                            [](gpointer data) { delete static_cast<Recovery*>(data); });
+    g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), recovery);
+    g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), recovery);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), recovery);
 }
 

@@ -7,8 +7,10 @@ namespace platform::ui {
 // Keeps `view` going when its web content process ends (a crash, a kill,
 // running out of memory): the page is loaded again in a fresh process; if
 // the process ends again within a minute, the view shows a short error page
-// naming the address instead of trying once more. Other views are not
-// touched. Lives as long as the view.
+// naming the address instead of trying once more. A page that answered a
+// form sent with POST is never loaded again, which would send the form
+// again: the view says so at once, and how to send it or go back without.
+// Other views are not touched. Lives as long as the view.
 void RecoverFromWebProcessEnds(WebKitWebView* view);
 
 } // namespace platform::ui

@@ -2,8 +2,10 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/DocumentTitle.h"
 #include "platform/ui/FailedLoads.h"
 #include "platform/ui/PagePolicy.h"
+#include "platform/ui/ScriptDialogAnswers.h"
 #include "platform/ui/SpareWebView.h"
 #include "platform/ui/ViewDownloads.h"
 #include "platform/ui/WebProcessRecovery.h"
@@ -13,12 +15,17 @@
 
 #include <webkit/webkit.h>
 
+#include <iostream>
 #include <utility>
 
 namespace platform::ui {
 namespace {
 
 constexpr char const* implKey = "quorvi-web-view";
+
+// Enough of the title for ShortTitle to cut (no character takes more than
+// two of these units), however long the page made it.
+constexpr char const* titleScript = "document.title.slice(0, 1024)";
 
 foundation::Uri UriOrNull(char const* text)
 {
@@ -33,8 +40,10 @@ foundation::Uri UriOrNull(char const* text)
 
 } // namespace
 
-WebViewImpl::WebViewImpl()
-    : FrameworkElementImpl(detail::NewWebViewOverlay(detail::NewEngineView())),
+WebViewImpl::WebViewImpl() : WebViewImpl(detail::NewEngineView()) {}
+
+WebViewImpl::WebViewImpl(GtkWidget* engineView)
+    : FrameworkElementImpl(detail::NewWebViewOverlay(engineView)),
       _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(gtk_widget_get_first_child(Widget()))))
 {
     findBar = std::make_unique<detail::FindBar>(View());
@@ -59,12 +68,18 @@ WebViewImpl::WebViewImpl()
                      this);
     detail::ApplyPagePolicy(View());
     RecoverFromWebProcessEnds(View());
+    inputWatch = std::make_unique<detail::PageInputWatch>(View(), [this] { activation.PageInput(); });
 }
 
 WebViewImpl::~WebViewImpl()
 {
     g_cancellable_cancel(pendingTitle.get());
+    if (stopPageSource)
+        g_source_remove(stopPageSource);
     g_signal_handlers_disconnect_by_data(View(), this);
+    for (gulong handler : quietHandlers)
+        if (g_signal_handler_is_connected(View(), handler))
+            g_signal_handler_unblock(View(), handler);
     g_object_set_data(G_OBJECT(View()), implKey, nullptr);
     webkit_web_view_stop_loading(View());
 }
@@ -77,20 +92,136 @@ WebViewImpl* WebViewImpl::Of(WebKitWebView* view)
 void WebViewImpl::Load(foundation::Uri const& uri)
 {
     source = uri;
-    webkit_web_view_load_uri(View(), uri.RawUri().c_str());
+    NavigateForPerson([view = View(), address = uri.RawUri()] { webkit_web_view_load_uri(view, address.c_str()); });
+}
+
+void WebViewImpl::GoBack()
+{
+    // The entry itself, not "back": made again after the page was stopped,
+    // it must lead to the same place.
+    WebKitBackForwardListItem* item =
+        webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(View()));
+    if (!item)
+        return;
+    NavigateForPerson([view = View(), entry = foundation::GObjectPtr<WebKitBackForwardListItem>::Ref(item)] {
+        webkit_web_view_go_to_back_forward_list_item(view, entry.get());
+    });
+}
+
+// The page may be waiting in a dialog the engine shows, or be about to ask
+// for the next one: the navigation must not wait for the person to answer.
+void WebViewImpl::NavigateForPerson(std::function<void()> go)
+{
+    activation.NavigationAsked();
+    leaving = true;
+    pendingNavigation = go;
+    detail::CloseShownDialog(View());
+    go();
+}
+
+// A page in a loop of dialogs runs its script between them and never lets
+// the view's process take the navigation: only a fresh process does. This
+// end is no crash: the view's other handlers of it (which would load the
+// page again, or an error page) do not hear of it.
+void WebViewImpl::StopPageForNavigation()
+{
+    stopPageSource = 0;
+    if (!pendingNavigation || stoppedForNavigation)
+        return;
+    guint ended = g_signal_lookup("web-process-terminated", WEBKIT_TYPE_WEB_VIEW);
+    auto unblocked = GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+    while (gulong handler = g_signal_handler_find(View(), unblocked, ended, 0, nullptr, nullptr, nullptr)) {
+        g_signal_handler_block(View(), handler);
+        quietHandlers.push_back(handler);
+    }
+    stoppedForNavigation =
+        g_signal_connect(View(), "web-process-terminated",
+                         G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
+                             auto* self = static_cast<WebViewImpl*>(data);
+                             g_signal_handler_disconnect(view, std::exchange(self->stoppedForNavigation, 0));
+                             for (gulong handler : std::exchange(self->quietHandlers, {}))
+                                 if (g_signal_handler_is_connected(view, handler))
+                                     g_signal_handler_unblock(view, handler);
+                             if (auto go = std::exchange(self->pendingNavigation, {}))
+                                 go();
+                         }),
+                         this);
+    webkit_web_view_terminate_web_process(View());
+}
+
+bool WebViewImpl::AnswerUnseen(WebKitScriptDialog* dialog)
+{
+    if (leaving) {
+        detail::SetRefusedAnswer(dialog);
+        // The leave-page question belongs to the navigation itself.
+        bool looping = webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
+        if (looping && pendingNavigation && !stopPageSource)
+            stopPageSource = g_idle_add(
+                [](gpointer self) {
+                    static_cast<WebViewImpl*>(self)->StopPageForNavigation();
+                    return G_SOURCE_REMOVE;
+                },
+                this);
+        return true;
+    }
+    if (activation.TakeScriptDialog())
+        return false;
+    detail::SetRefusedAnswer(dialog);
+    return true;
+}
+
+bool WebViewImpl::MayPrint()
+{
+    return !leaving && activation.TakePrint();
+}
+
+bool WebViewImpl::MayStartDownload()
+{
+    if (activation.TakeDownload())
+        return true;
+    if (!std::exchange(refusedDownloadsNamed, true)) {
+        char const* page = webkit_web_view_get_uri(View());
+        std::cerr << "quorvi-browser: downloads that " << (page ? page : "a page")
+                  << " started without the user's action are refused" << std::endl;
+    }
+    return false;
+}
+
+GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
+{
+    // Made now, while the engine waits for it: related to this view, it is
+    // where the engine itself loads the page, with its own checks.
+    auto newWindow =
+        std::make_shared<WebViewImpl>(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)));
+    newWindow->source = UriOrNull(uri.c_str());
+    WebViewNewWindowRequestedEventArgs args(newWindow->source, UriOrNull(webkit_web_view_get_uri(View())),
+                                            newWindow->Handle());
+    newWindowRequested.Raise(Handle(), args);
+    // The engine takes no reference of its own: whoever shows the view
+    // keeps it, and a view nobody took goes with `newWindow`.
+    return args.Handled() ? GTK_WIDGET(newWindow->View()) : nullptr;
 }
 
 void WebViewImpl::OnLoadChanged(int event)
 {
     if (event == WEBKIT_LOAD_STARTED) {
         loadFailed = false;
+        pendingNavigation = {};
         // A new load makes the title of the one before it irrelevant.
         g_cancellable_cancel(pendingTitle.get());
         pendingTitle = {};
         return;
     }
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        // A new page: what the one before did is no longer in the way.
+        leaving = false;
+        refusedDownloadsNamed = false;
+        return;
+    }
     if (event != WEBKIT_LOAD_FINISHED)
         return;
+    // Also when the load became a download, or failed: the page stays.
+    leaving = false;
     detail::PrepareSpareView();
     // The title can arrive after load-finished; read the document's own
     // title from the page itself (in a separate script world, so the page's
@@ -98,7 +229,7 @@ void WebViewImpl::OnLoadChanged(int event)
     g_cancellable_cancel(pendingTitle.get());
     pendingTitle = foundation::GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
     webkit_web_view_evaluate_javascript(
-        View(), "document.title", -1, "quorvi-title", nullptr, pendingTitle.get(),
+        View(), titleScript, -1, "quorvi-title", nullptr, pendingTitle.get(),
         [](GObject* source, GAsyncResult* result, gpointer self) {
             foundation::GErrorOut error;
             JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, error.get());
@@ -115,12 +246,12 @@ void WebViewImpl::OnTitleRead(JSCValue* value)
 {
     if (value) {
         foundation::GCharPtr title(jsc_value_to_string(value));
-        documentTitle = title ? title.get() : "";
+        documentTitle = detail::ShortTitle(title ? title.get() : "");
     } else {
         // No script could run (an error page, a plain-text document): the
         // engine's own idea of the title is all there is.
         char const* title = webkit_web_view_get_title(View());
-        documentTitle = title ? title : "";
+        documentTitle = detail::ShortTitle(title ? title : "");
     }
     pendingTitle = {};
     WebViewNavigationCompletedEventArgs args(UriOrNull(webkit_web_view_get_uri(View())), !loadFailed);
@@ -130,6 +261,7 @@ void WebViewImpl::OnTitleRead(JSCValue* value)
 }
 
 void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& mediaType,
+                                   std::string const& suggestedName,
                                    std::shared_ptr<foundation::detail::UriAttachment> claim)
 {
     foundation::Uri address = UriOrNull(uri.c_str());
@@ -139,7 +271,7 @@ void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& me
     }
     // The address holds the download until a run takes it, or lets it go.
     foundation::detail::Attach(address, std::move(claim));
-    unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType));
+    unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType, suggestedName));
 }
 
 WebView::WebView() : Handle(std::make_shared<WebViewImpl>()) {}
@@ -166,7 +298,7 @@ bool WebView::CanGoBack() const
 
 void WebView::GoBack() const
 {
-    webkit_web_view_go_back(ImplOf(*this).View());
+    ImplOf(*this).GoBack();
 }
 
 std::string WebView::DocumentTitle() const
@@ -188,6 +320,11 @@ foundation::event_token WebView::UnviewableContentIdentified(
     WebViewUnviewableContentIdentifiedHandler const& handler) const
 {
     return ImplOf(*this).unviewableContent.Add(handler);
+}
+
+foundation::event_token WebView::NewWindowRequested(WebViewNewWindowRequestedHandler const& handler) const
+{
+    return ImplOf(*this).newWindowRequested.Add(handler);
 }
 
 } // namespace platform::ui

@@ -4,15 +4,20 @@
 #include "platform/foundation/UriAttachment.h"
 #include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/PageInputWatch.h"
+#include "platform/ui/UserActivation.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WindowShortcuts.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
 typedef struct _JSCValue JSCValue;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
 
 namespace platform::ui {
 
@@ -21,6 +26,8 @@ namespace platform::ui {
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
+    // Takes a new (floating) engine view as its own.
+    explicit WebViewImpl(GtkWidget* engineView);
     ~WebViewImpl() override;
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.WebView"; }
     // The engine's view: the one way to it.
@@ -30,11 +37,39 @@ struct WebViewImpl final : FrameworkElementImpl {
     // not a WebView's (the spare one).
     static WebViewImpl* Of(WebKitWebView* view);
 
+    // What the person asks for: an address, or back.
     void Load(foundation::Uri const& uri);
+    void GoBack();
     void OnLoadChanged(int event); // a WebKitLoadEvent
     void OnTitleRead(JSCValue* value);
-    void ReportUnviewable(std::string const& uri, std::string const& mediaType,
+    void ReportUnviewable(std::string const& uri, std::string const& mediaType, std::string const& suggestedName,
                           std::shared_ptr<foundation::detail::UriAttachment> claim);
+
+    // The page asks for a window on `uri` (an http or https address): the
+    // engine view to open it in, or null when nobody shows one.
+    GtkWidget* OpenNewWindow(std::string const& uri);
+    // Whether the page's script dialog is answered here, unseen; otherwise
+    // the engine shows it.
+    bool AnswerUnseen(WebKitScriptDialog* dialog);
+    bool MayPrint();
+    // Whether a download the page begins may go on; names the page on
+    // stderr the first time one is refused.
+    bool MayStartDownload();
+
+    // What a page may do by itself, from what the person did.
+    detail::UserActivation activation;
+    std::unique_ptr<detail::PageInputWatch> inputWatch;
+    // The person asked to go elsewhere: until the next page, the page's
+    // dialogs are answered unseen.
+    bool leaving = false;
+    // That navigation, until its load starts: a page that keeps asking for
+    // dialogs meanwhile never lets it start, so the page is stopped and the
+    // navigation made again.
+    std::function<void()> pendingNavigation;
+    unsigned stopPageSource = 0;
+    unsigned long stoppedForNavigation = 0;   // the handler that makes it again
+    std::vector<unsigned long> quietHandlers; // the others, meanwhile
+    bool refusedDownloadsNamed = false;
 
     // What was asked for, until a navigation completes; then where it went.
     foundation::Uri source{nullptr};
@@ -43,10 +78,14 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::GObjectPtr<GCancellable> pendingTitle;
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
+    foundation::Event<WebView const&, WebViewNewWindowRequestedEventArgs const&> newWindowRequested;
     std::unique_ptr<detail::FindBar> findBar;
     std::unique_ptr<detail::WindowShortcuts> keys;
 
 private:
+    void NavigateForPerson(std::function<void()> go);
+    void StopPageForNavigation();
+
     foundation::GObjectPtr<WebKitWebView> _view;
 };
 

@@ -1,0 +1,51 @@
+#include "platform/ui/PageInputWatch.h"
+
+#include <webkit/webkit.h>
+
+namespace platform::ui::detail {
+
+// Both watch in the capture phase and claim nothing, so the engine still
+// gets every press as before.
+PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void()> onInput)
+    : _view(view), _onInput(std::move(onInput))
+{
+    GtkGesture* pointer = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(pointer), 0);
+    g_signal_connect(pointer, "pressed", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer self) {
+                         static_cast<PageInputWatch*>(self)->OnPointerPressed(x, y);
+                     }),
+                     this);
+    GtkEventController* keys = gtk_event_controller_key_new();
+    g_signal_connect(keys, "key-pressed",
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer self) -> gboolean {
+                         static_cast<PageInputWatch*>(self)->OnKeyPressed();
+                         return FALSE;
+                     }),
+                     this);
+    for (GtkEventController* controller : {GTK_EVENT_CONTROLLER(pointer), keys}) {
+        gtk_event_controller_set_propagation_phase(controller, GTK_PHASE_CAPTURE);
+        gtk_widget_add_controller(GTK_WIDGET(view), controller);
+        _controllers.push_back(controller);
+    }
+}
+
+PageInputWatch::~PageInputWatch()
+{
+    for (GtkEventController* controller : _controllers)
+        g_signal_handlers_disconnect_by_data(controller, this);
+}
+
+void PageInputWatch::OnPointerPressed(double x, double y)
+{
+    if (gtk_widget_pick(GTK_WIDGET(_view), x, y, GTK_PICK_DEFAULT) == GTK_WIDGET(_view))
+        _onInput();
+}
+
+void PageInputWatch::OnKeyPressed()
+{
+    GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(_view));
+    if (root && gtk_root_get_focus(root) == GTK_WIDGET(_view))
+        _onInput();
+}
+
+} // namespace platform::ui::detail

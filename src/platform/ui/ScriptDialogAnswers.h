@@ -1,0 +1,17 @@
+#pragma once
+
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::ui::detail {
+
+// Answers a script dialog that is not shown, as a person who dismisses it
+// would: an alert is dismissed, a confirm answered no, a prompt gets null,
+// and leaving the page is allowed.
+void SetRefusedAnswer(WebKitScriptDialog* dialog);
+
+// Closes the script dialog the engine shows over `view`, if any, as Escape
+// in it does: dismissed, answered no, or staying on the page.
+void CloseShownDialog(WebKitWebView* view);
+
+} // namespace platform::ui::detail

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace platform::ui::detail {
+
+// What the person using a tab did lately, which decides what its pages may
+// do on their own: start a download, show a script dialog, open the print
+// dialog. A page's own script can fake none of it.
+class UserActivation {
+public:
+    // Script dialogs a page may show in a row without the person acting on it.
+    static constexpr int DialogsInARow = 3;
+
+    // A key or pointer button pressed on the page itself.
+    void PageInput();
+    // The person sent the tab somewhere: an address typed, back, a new tab.
+    void NavigationAsked();
+
+    // Whether a download may start now. A page has one without any action;
+    // after that, each needs an action since the one before.
+    bool TakeDownload();
+    // Whether a script dialog may show now: the first few in a row may.
+    bool TakeScriptDialog();
+    // Whether the print dialog may open now: once for each press on the page.
+    bool TakePrint();
+
+private:
+    bool _downloadAllowed = true;
+    bool _printAllowed = false;
+    int _dialogsShown = 0;
+};
+
+} // namespace platform::ui::detail

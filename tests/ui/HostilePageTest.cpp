@@ -1,0 +1,526 @@
+#include "support/BrowserFixture.h"
+#include "support/DialogDriver.h"
+#include "support/DownloadsFolder.h"
+#include "support/HtmlPage.h"
+#include "support/RunProgram.h"
+#include "support/Widgets.h"
+
+#include "platform/engine/NetworkSession.h"
+#include "platform/ui/StackPanel.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+namespace quorvi::test {
+namespace {
+
+namespace ui = platform::ui;
+using platform::foundation::Uri;
+using namespace std::chrono_literals;
+
+// What a page does on its own, or with a person's click, that would take the
+// tab or the screen from that person.
+class HostilePageTest : public BrowserTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BrowserTest::SetUpTestSuite();
+        Home().Serve("/popup-target", HtmlPage("target", "opened"), "text/html; charset=utf-8");
+        Site().Serve("/popup-target", HtmlPage("target", "opened"), "text/html; charset=utf-8");
+        Site().Serve("/somewhere-else", HtmlPage("elsewhere", "elsewhere"), "text/html; charset=utf-8");
+    }
+
+    void SetUp() override
+    {
+        BrowserTest::SetUp();
+        ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    }
+
+    WebKitWebView* EngineView(uint32_t tab) const { return EngineViewOf(WebViewOf(tab)); }
+
+    static std::string EngineTitle(WebKitWebView* view)
+    {
+        char const* title = webkit_web_view_get_title(view);
+        return title ? title : "";
+    }
+
+    static std::string EngineUri(WebKitWebView* view)
+    {
+        char const* uri = webkit_web_view_get_uri(view);
+        return uri ? uri : "";
+    }
+
+    // Loads `path` of the home server in the first tab, as if typed.
+    void Open(std::string const& path, std::string const& title)
+    {
+        WebViewOf(0).Navigate(Uri(HomeAddress() + path));
+        ASSERT_TRUE(WaitForTitle(0, title)) << path;
+    }
+
+    // A real press of the first pointer button (through the X server) in the
+    // middle of the tab's page. Without a window manager the window sits at
+    // the screen's origin.
+    bool ClickMiddleOfPage(uint32_t tab) const
+    {
+        GtkWidget* view = GTK_WIDGET(EngineView(tab));
+        graphene_point_t middle =
+            GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
+        graphene_point_t inWindow;
+        if (!gtk_widget_compute_point(view, GTK_WIDGET(gtk_widget_get_root(view)), &middle, &inWindow))
+            return false;
+        return bool(RunProgram(
+            {"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y)), "click", "1"}));
+    }
+
+    // Types `address` into the address box and presses Enter, as the person would.
+    void TypeAddress(std::string const& address)
+    {
+        Page().UrlTextBox.Text(address);
+        PressKey(Page().UrlTextBox, GDK_KEY_Return);
+    }
+};
+
+// A page's markup that fills the window with `element`.
+std::string FillingPage(std::string const& title, std::string const& element, std::string const& script = "")
+{
+    return HtmlPage(title, "<style>html,body{margin:0;height:100%}#fill{display:block;width:100vw;height:100vh;"
+                           "border:0}</style>" +
+                               element + "<script>" + script + "</script>");
+}
+
+TEST_F(HostilePageTest, PagesOpenOnlyHttpWindowsInNewTabsAndNeverReplaceTheTopPage)
+{
+    // Where the page asks to go, as a script expression.
+    struct Address {
+        char const* what;
+        std::string expression;
+        bool http;
+    };
+    Address const addresses[] = {
+        {"a local file", "'file:///etc/hostname'", false},
+        {"a data: page", "'data:text/html,<title>data</title>shown'", false},
+        {"a javascript: address", "\"javascript:document.title='ran'\"", false},
+        {"a page the page made", "URL.createObjectURL(new Blob(['<title>blob</title>shown'], {type: 'text/html'}))",
+         false},
+        {"an http page", "'" + Site().Url("/popup-target") + "'", true},
+    };
+    // From where: the top page itself or a frame filling it. A frame reports
+    // to the top page, whose title tells the test how window.open answered.
+    struct Opener {
+        char const* what;
+        bool inFrame;
+        std::string frameAttributes;
+        bool mayOpen;
+    };
+    Opener const openers[] = {
+        {"the top page", false, "", true},
+        {"a cross-origin frame", true, "", true},
+        {"a sandboxed frame", true, "sandbox=\"allow-scripts\"", false},
+        {"a sandboxed frame that may open windows", true, "sandbox=\"allow-scripts allow-popups\"", true},
+    };
+    int serial = 0;
+    auto attempt = [&](Address const& address, Opener const& opener, bool click) {
+        std::string const name = "/attempt/" + std::to_string(++serial);
+        std::string const title = "attempt " + std::to_string(serial);
+        std::string const open = "const w = window.open(" + address.expression + ");";
+        // The top page is a plain http one, so that its frame (from the other
+        // server: another origin) is no mixed content.
+        std::string const page = Site().Url(name);
+        if (!opener.inFrame) {
+            std::string script = "function attempt() {" + open + "document.title = w ? 'opened' : 'refused'; }";
+            script +=
+                click ? "document.getElementById('fill').onclick = attempt;" : "addEventListener('load', attempt);";
+            Site().Serve(name, FillingPage(title, "<div id=\"fill\"></div>", script), "text/html; charset=utf-8");
+        } else {
+            Home().Serve(name,
+                         FillingPage("frame", "<div id=\"fill\"></div>",
+                                     "document.getElementById('fill').onclick = () => {" + open +
+                                         "parent.postMessage(w ? 'opened' : 'refused', '*'); };"),
+                         "text/html; charset=utf-8");
+            Site().Serve(name,
+                         FillingPage(title,
+                                     "<iframe id=\"fill\" " + opener.frameAttributes + " src=\"" + HomeAddress() +
+                                         name + "\"></iframe>",
+                                     "addEventListener('message', e => document.title = e.data);"),
+                         "text/html; charset=utf-8");
+        }
+        WebViewOf(0).Navigate(Uri(page));
+        auto answered = [](std::string const& answer) { return answer == "opened" || answer == "refused"; };
+        if (click) {
+            ASSERT_TRUE(WaitForTitle(0, title));
+            ASSERT_TRUE(ClickMiddleOfPage(0));
+            ASSERT_TRUE(PumpUntil([&] { return answered(EngineTitle(EngineView(0))); }))
+                << "window.open never answered";
+        } else {
+            // It answers while the page loads, before the tab reads the title.
+            ASSERT_TRUE(PumpUntil([&] { return answered(TitleOf(0)); })) << "window.open never answered";
+        }
+
+        bool const opens = address.http && opener.mayOpen && click;
+        EXPECT_EQ(EngineTitle(EngineView(0)), opens ? "opened" : "refused");
+        if (opens) {
+            ASSERT_TRUE(WaitForTitle(1, "target"));
+            EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 1);
+            EXPECT_EQ(WebViewOf(1).Source().RawUri(), Site().Url("/popup-target"));
+        }
+        // Nothing else opened, and the top page is where it was.
+        EXPECT_EQ(Page().TabsPivot.Items().Size(), opens ? 2u : 1u);
+        EXPECT_EQ(EngineUri(EngineView(0)), page);
+        if (click) {
+            EXPECT_EQ(TitleOf(0), title);
+        }
+        for (uint32_t tab = 0; tab < Page().TabsPivot.Items().Size(); ++tab)
+            EXPECT_TRUE(EngineUri(EngineView(tab)).starts_with("http")) << EngineUri(EngineView(tab));
+        while (Page().TabsPivot.Items().Size() > 1)
+            Page().CloseTab(Tab(1));
+        Page().TabsPivot.SelectedIndex(0);
+    };
+    for (auto const& opener : openers) {
+        for (auto const& address : addresses) {
+            SCOPED_TRACE(std::string(address.what) + " from " + opener.what);
+            attempt(address, opener, true);
+        }
+    }
+    SCOPED_TRACE("an http page from the top page, with no click");
+    attempt(addresses[4], openers[0], false);
+}
+
+TEST_F(HostilePageTest, APageTheTopPageMadeItselfIsNotShownInItsTab)
+{
+    Home().Serve("/to-blob",
+                 HtmlPage("maker", "<script>addEventListener('load', () => location.href = URL.createObjectURL("
+                                   "new Blob(['<title>blob</title>shown'], {type: 'text/html'})));</script>"),
+                 "text/html; charset=utf-8");
+    bool refused = false;
+    WebViewOf(0).NavigationCompleted([&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+        refused = refused || !args.IsSuccess();
+    });
+    Open("/to-blob", "maker");
+    ASSERT_TRUE(PumpUntil([&] { return refused; }));
+    EXPECT_EQ(EngineUri(EngineView(0)), HomeAddress() + "/to-blob");
+    EXPECT_EQ(TitleOf(0), "maker");
+    EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/to-blob");
+}
+
+// Private memory of this process, the browser's UI process.
+double PrivateDirtyMiB()
+{
+    FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r");
+    if (!rollup)
+        return 0;
+    char line[256];
+    double total = 0;
+    while (std::fgets(line, sizeof line, rollup)) {
+        long kib = 0;
+        if (std::sscanf(line, "Private_Dirty: %ld kB", &kib) == 1)
+            total += double(kib) / 1024;
+    }
+    std::fclose(rollup);
+    return total;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool addressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+TEST_F(HostilePageTest, AHugeTitleIsCutBeforeItReachesTheTab)
+{
+    // 5 MiB of "Ж" (two bytes each).
+    Home().Serve("/huge-title", HtmlPage("x", "<script>document.title = 'Ж'.repeat(5 * 1024 * 1024 / 2);</script>"),
+                 "text/html; charset=utf-8");
+    std::string shown;
+    for (int i = 0; i < 300; ++i)
+        shown += "Ж";
+    shown += "…";
+
+    // How long the UI process went without running a timer due every 20 ms.
+    struct Ticks {
+        gint64 last = g_get_monotonic_time();
+        gint64 longestGap = 0;
+    } ticks;
+    guint timer = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto* ticks = static_cast<Ticks*>(data);
+            gint64 now = g_get_monotonic_time();
+            ticks->longestGap = std::max(ticks->longestGap, now - ticks->last);
+            ticks->last = now;
+            return G_SOURCE_CONTINUE;
+        },
+        &ticks);
+    double const before = PrivateDirtyMiB();
+    gint64 const start = g_get_monotonic_time();
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/huge-title"));
+    ASSERT_TRUE(WaitForTitle(0, shown));
+    gint64 const shownAfter = g_get_monotonic_time() - start;
+    // Whatever the toolkit does with the title happens within this second.
+    PumpUntil([] { return false; }, 1s);
+    double const with = PrivateDirtyMiB();
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/"));
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    double const after = PrivateDirtyMiB();
+    g_source_remove(timer);
+    std::cout << "a 5 MiB title: shown after " << shownAfter / 1000 << " ms, the UI's longest pause "
+              << ticks.longestGap / 1000 << " ms; private dirty memory " << before << " MiB before, " << with
+              << " MiB with the page, " << after << " MiB after leaving it" << std::endl;
+
+    auto title = Tab(0).Header().as<ui::StackPanel>().Children().GetAt(0).as<ui::TextBlock>();
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/huge-title"));
+    ASSERT_TRUE(WaitForTitle(0, shown));
+    EXPECT_EQ(WebViewOf(0).DocumentTitle(), shown);
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(WidgetOf(title))), shown.c_str());
+    // The engine keeps its own copy of the title; the browser adds none of
+    // that size. Freed memory sits in the address sanitizer's quarantine.
+    if (!addressSanitizer) {
+        EXPECT_LT(with - before, 150.0);
+        EXPECT_LT(after - before, 150.0);
+    }
+}
+
+TEST_F(HostilePageTest, APageStartsOneDownloadByItselfAndOneMoreForEachClick)
+{
+    // Each of twenty hidden frames follows a download link of its own at once
+    // (links followed in one frame would cut each other short).
+    std::string frames;
+    for (int i = 1; i <= 20; ++i) {
+        std::string path = "/files/flood-" + std::to_string(i) + ".bin";
+        Site().Serve(path, "flood " + std::to_string(i), "application/octet-stream");
+        frames += "<iframe hidden srcdoc=\"<a href='" + path +
+                  "' download></a><script>document.links[0].click()"
+                  "</script>\"></iframe>";
+    }
+    Site().Serve("/files/clicked.bin", "clicked", "application/octet-stream");
+    Site().Serve("/flood",
+                 FillingPage("flood", frames + "<a id=\"fill\" href=\"/files/clicked.bin\" download>download</a>"),
+                 "text/html; charset=utf-8");
+
+    std::set<std::string> const before = DownloadedNames();
+    auto added = [&] {
+        std::vector<std::string> names;
+        for (auto const& name : DownloadedNames())
+            if (!before.count(name))
+                names.push_back(name);
+        return names;
+    };
+    struct Seen {
+        WebKitWebView* view;
+        int started = 0;
+    } seen{EngineView(0)};
+    gulong watch = g_signal_connect(platform::engine::SharedNetworkSession(), "download-started",
+                                    G_CALLBACK(+[](WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
+                                        auto* seen = static_cast<Seen*>(data);
+                                        seen->started += webkit_download_get_web_view(download) == seen->view;
+                                    }),
+                                    &seen);
+    int reported = 0;
+    WebViewOf(0).UnviewableContentIdentified([&](ui::WebView const&, auto const&) { ++reported; });
+    auto dismiss = [](MessageDialogDriver const& dialog) {
+        dialog.Click("Отмена");
+        return PumpUntil([&] { return !dialog.IsOpen(); });
+    };
+
+    testing::internal::CaptureStderr();
+    WebViewOf(0).Navigate(Uri(Site().Url("/flood")));
+    bool const allStarted = PumpUntil([&] { return seen.started >= 20; });
+    auto dialog = MessageDialogDriver::WaitFor();
+    std::string const stderrText = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(allStarted) << seen.started << " downloads began";
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Heading(), "Загрузка завершена") << dialog->Content();
+    EXPECT_EQ(MessageDialogDriver::OpenCount(), 1u);
+    ASSERT_TRUE(dismiss(*dialog));
+    EXPECT_EQ(reported, 1);
+    ASSERT_EQ(added().size(), 1u);
+    EXPECT_TRUE(added()[0].starts_with("flood-")) << added()[0];
+    std::string const named = "downloads that " + Site().Url("/flood") + " started without the user's action";
+    std::size_t const first = stderrText.find(named);
+    EXPECT_NE(first, std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find(named, first + 1), std::string::npos) << "named once: " << stderrText;
+
+    // The person's own click still downloads.
+    ASSERT_TRUE(ClickMiddleOfPage(0));
+    dialog = MessageDialogDriver::WaitFor();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Content(), "Файл clicked.bin успешно скачан.\nХотите открыть его?");
+    ASSERT_TRUE(dismiss(*dialog));
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(added().size(), 2u);
+
+    g_signal_handler_disconnect(platform::engine::SharedNetworkSession(), watch);
+    for (auto const& name : added())
+        std::filesystem::remove(DownloadsFolder() / name);
+}
+
+// Whether the engine shows a script dialog over the view.
+bool ShowsScriptDialog(WebKitWebView* view)
+{
+    for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view)); child;
+         child = gtk_widget_get_next_sibling(child))
+        if (std::strcmp(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0)
+            return true;
+    return false;
+}
+
+// Script dialogs that got past the browser, answered at once as their
+// reader would, instead of the engine showing them; and all that any page
+// asked for, shown or not.
+struct Reader {
+    int read = 0;
+    int asked = 0;
+    gulong hook = g_signal_add_emission_hook(
+        g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), 0,
+        [](GSignalInvocationHint*, guint, GValue const*, gpointer self) -> gboolean {
+            ++static_cast<Reader*>(self)->asked;
+            return TRUE;
+        },
+        this, nullptr);
+
+    ~Reader() { g_signal_remove_emission_hook(g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), hook); }
+
+    gulong Watch(WebKitWebView* view)
+    {
+        return g_signal_connect(view, "script-dialog",
+                                G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*, gpointer self) -> gboolean {
+                                    ++static_cast<Reader*>(self)->read;
+                                    return TRUE;
+                                }),
+                                this);
+    }
+};
+
+TEST_F(HostilePageTest, AfterThreeScriptDialogsInARowThePageGetsTheAnswersOfADismissal)
+{
+    Home().Serve("/asking",
+                 HtmlPage("asking", "<script>addEventListener('load', () => {"
+                                    "  for (let i = 0; i < 3; ++i) alert(i);"
+                                    "  const answers = [confirm('sure?'), String(prompt('name?', 'default'))];"
+                                    "  alert('again');"
+                                    "  document.title = answers.join(' ');"
+                                    "});</script>"),
+                 "text/html; charset=utf-8");
+    Reader reader;
+    gulong watch = reader.Watch(EngineView(0));
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/asking"));
+    ASSERT_TRUE(PumpUntil([&] { return EngineTitle(EngineView(0)) == "false null"; }))
+        << EngineTitle(EngineView(0)) << " after " << reader.read << " dialogs";
+    EXPECT_EQ(reader.read, 3);
+    g_signal_handler_disconnect(EngineView(0), watch);
+}
+
+TEST_F(HostilePageTest, AnAlertLoopNeverKeepsThePersonFromLeaving)
+{
+    Home().Serve("/alert-loop",
+                 HtmlPage("loop", "<script>addEventListener('load', () => {"
+                                  "  for (let n = 0; ; ++n) alert(n);"
+                                  "});</script>"),
+                 "text/html; charset=utf-8");
+    Home().Serve("/before-the-loop", HtmlPage("before", "before"), "text/html; charset=utf-8");
+    struct Case {
+        char const* what;
+        bool answered; // the first dialogs are answered; otherwise the first one stays open
+        bool back;     // the person goes back rather than typing an address
+    };
+    Case const cases[] = {
+        {"typing an address once the loop's alerts are refused", true, false},
+        {"typing an address while the engine shows its first alert", false, false},
+        {"going back while the engine shows its first alert", false, true},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("/before-the-loop", "before");
+        Reader reader;
+        gulong watch = c.answered ? reader.Watch(EngineView(0)) : 0;
+        WebViewOf(0).Navigate(Uri(HomeAddress() + "/alert-loop"));
+        if (c.answered) {
+            // Dozens more went by, unseen.
+            ASSERT_TRUE(PumpUntil([&] { return reader.asked >= 50; })) << reader.asked << " dialogs";
+            EXPECT_EQ(reader.read, 3);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return ShowsScriptDialog(EngineView(0)); }));
+            EXPECT_EQ(reader.asked, 1);
+        }
+
+        int const asked = Site().RequestCount("/somewhere-else");
+        if (c.back) {
+            // The loop page never completed: its tab still reads "before".
+            bool back = false;
+            auto token = WebViewOf(0).NavigationCompleted(
+                [&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+                    back = back || (args.Uri() && args.Uri().RawUri() == HomeAddress() + "/before-the-loop");
+                });
+            Click(Page().BtnBack);
+            ASSERT_TRUE(PumpUntil([&] { return back; }));
+            WebViewOf(0).NavigationCompleted(token);
+            EXPECT_EQ(TitleOf(0), "before");
+        } else {
+            TypeAddress(Site().Url("/somewhere-else"));
+            ASSERT_TRUE(WaitForTitle(0, "elsewhere"));
+            EXPECT_EQ(Site().RequestCount("/somewhere-else"), asked + 1);
+        }
+        EXPECT_FALSE(ShowsScriptDialog(EngineView(0)));
+        if (watch)
+            g_signal_handler_disconnect(EngineView(0), watch);
+    }
+}
+
+// The print dialog is a toolkit window; the engine waits for it in a loop
+// of its own, so the test answers it from a timer.
+struct PrintDialogs {
+    int opened = 0;
+    guint timer = 0;
+
+    void Cancel()
+    {
+        timer = g_timeout_add(
+            50,
+            [](gpointer self) -> gboolean {
+                auto* dialogs = static_cast<PrintDialogs*>(self);
+                for (GtkWindow* window : OpenWindows()) {
+                    if (std::strcmp(G_OBJECT_TYPE_NAME(window), "GtkPrintUnixDialog") != 0 ||
+                        !gtk_widget_get_visible(GTK_WIDGET(window)))
+                        continue;
+                    ++dialogs->opened;
+                    gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+                }
+                return G_SOURCE_CONTINUE;
+            },
+            this);
+    }
+    ~PrintDialogs()
+    {
+        if (timer)
+            g_source_remove(timer);
+    }
+};
+
+TEST_F(HostilePageTest, PrintingNeedsAClickOnThePageForEachPrintDialog)
+{
+    Home().Serve("/printing",
+                 FillingPage("printing", "<div id=\"fill\"></div>",
+                             "addEventListener('load', () => { print(); print();"
+                             "  document.title = 'printed by itself'; });"
+                             "document.getElementById('fill').onclick = () => { print(); print();"
+                             "  document.title = 'printed on a click'; };"),
+                 "text/html; charset=utf-8");
+    PrintDialogs dialogs;
+    dialogs.Cancel();
+    Open("/printing", "printed by itself");
+    EXPECT_EQ(dialogs.opened, 0);
+
+    ASSERT_TRUE(ClickMiddleOfPage(0));
+    ASSERT_TRUE(PumpUntil([&] { return EngineTitle(EngineView(0)) == "printed on a click"; }));
+    EXPECT_EQ(dialogs.opened, 1) << "the first print() opens the dialog; once cancelled, the second opens none";
+}
+
+} // namespace
+} // namespace quorvi::test
