@@ -3,6 +3,7 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/DocumentTitle.h"
+#include "platform/ui/FailedLoads.h"
 #include "platform/ui/PagePolicy.h"
 #include "platform/ui/ScriptDialogAnswers.h"
 #include "platform/ui/SpareWebView.h"
@@ -53,14 +54,16 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
     gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
+    detail::WatchFailedLoads(View()); // before the handlers of load-changed below: see FailedLoads.h
     g_signal_connect(View(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          static_cast<WebViewImpl*>(self)->OnLoadChanged(event);
                      }),
                      this);
     g_signal_connect(View(), "load-failed",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, char*, GError*, gpointer self) -> gboolean {
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, char* uri, GError* error,
+                                    gpointer self) -> gboolean {
                          static_cast<WebViewImpl*>(self)->loadFailed = true;
-                         return FALSE;
+                         return detail::ShowErrorPageForFailedLoad(view, uri, error, event == WEBKIT_LOAD_COMMITTED);
                      }),
                      this);
     detail::ApplyPagePolicy(View());
