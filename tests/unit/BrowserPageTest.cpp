@@ -37,7 +37,7 @@ TEST(BrowserPageHtml, EscapesEveryTextAndShowsTheAddressInItsDisplayForm)
     EXPECT_TRUE(Has(html, "<h1>Заголовок &lt;b&gt;&amp;&lt;/b&gt;</h1>")) << html;
     std::string shown = "<code>http://site.test/путь?q=&quot;&gt;&lt;script&gt;x&lt;/script&gt;&amp;a=1</code>";
     EXPECT_TRUE(Has(html, "<p>До " + shown + " и снова " + shown + ".</p>")) << html;
-    EXPECT_TRUE(Has(html, "<p>&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &quot;кавычки&quot;</p>")) << html;
+    EXPECT_TRUE(Has(html, "<p>&lt;script&gt;alert(&apos;x&apos;)&lt;/script&gt; &quot;кавычки&quot;</p>")) << html;
     EXPECT_FALSE(Has(html, "<script")) << html;
 }
 

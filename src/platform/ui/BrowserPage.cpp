@@ -1,6 +1,9 @@
 #include "platform/ui/BrowserPage.h"
 
+#include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/UriDisplayForm.h"
+
+#include <glib.h>
 
 #include <string_view>
 
@@ -9,32 +12,11 @@ namespace {
 
 constexpr std::string_view addressMark = "{address}";
 
+// Markup's escapes are HTML's too.
 std::string Escaped(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    foundation::GCharPtr escaped(g_markup_escape_text(text.data(), gssize(text.size())));
+    return escaped.get();
 }
 
 std::string Paragraph(std::string_view text, std::string const& shownAddress)
