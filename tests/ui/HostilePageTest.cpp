@@ -3,6 +3,7 @@
 #include "support/DownloadsFolder.h"
 #include "support/HtmlPage.h"
 #include "support/RunProgram.h"
+#include "support/Sanitizers.h"
 #include "support/Widgets.h"
 
 #include "platform/engine/NetworkSession.h"
@@ -225,14 +226,6 @@ double PrivateDirtyMiB()
     std::fclose(rollup);
     return total;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool addressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool addressSanitizer = false;
-#endif
 
 TEST_F(HostilePageTest, AHugeTitleIsCutBeforeItReachesTheTab)
 {

@@ -1,5 +1,6 @@
 #include "support/BrowserFixture.h"
 #include "support/FinalizedWatch.h"
+#include "support/Sanitizers.h"
 #include "support/Widgets.h"
 
 #include "platform/ui/StackPanel.h"
@@ -163,14 +164,6 @@ double GrowthPerCycle(std::vector<double> const& samples)
     std::nth_element(slopes.begin(), median, slopes.end());
     return *median;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool addressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool addressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool addressSanitizer = false;
-#endif
 
 // Each tab brings a web view, its engine state, a header and a loaded page;
 // none of it may stay behind when the tab goes. After a warm-up, the heap

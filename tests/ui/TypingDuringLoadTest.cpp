@@ -1,13 +1,11 @@
-#include "support/BrowserFixture.h"
+#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
-#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
 
-#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 
@@ -79,18 +77,14 @@ private:
 };
 
 // Real typing, through the X server into the focused address box, while the
-// selected tab loads. Without a window manager nothing gives the window the
-// input focus, so the test does.
-class TypingDuringLoadTest : public BrowserTest {
+// selected tab loads.
+class TypingDuringLoadTest : public FocusedBrowserTest {
 protected:
     void SetUp() override
     {
-        BrowserTest::SetUp();
-        ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
-        GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
-        auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
-        ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)}));
-        ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
+        FocusedBrowserTest::SetUp();
+        if (HasFatalFailure())
+            return;
         WebViewOf(0).NavigationCompleted(
             [this](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
                 _reached.push_back(args.Uri() ? args.Uri().RawUri() : "");
