@@ -7,6 +7,7 @@
 // interface's) and that of its whole tree (web and network processes too).
 
 #include "ProcessTree.h"
+#include "platform/engine/NetworkProtocol.h"
 #include "platform/engine/NetworkSession.h"
 #include "platform/foundation/Async.h"
 #include "platform/foundation/Uri.h"
@@ -45,6 +46,7 @@ struct MemorySamples {
     bool transferring = false;
     long long uiAtStart = 0;
     long long uiPeak = 0;
+    long long treeAtStart = 0;
     long long treePeak = 0;
 
     void Take()
@@ -79,6 +81,7 @@ foundation::IAsyncAction Download(std::string url, std::string name, Outcome& ou
         outcome.path = file.Path();
         memory.uiAtStart = bench::MemoryOf(getpid()).privateDirty;
         memory.Take();
+        memory.treeAtStart = memory.treePeak;
         memory.transferring = true;
         outcome.started = g_get_monotonic_time();
         co_await transfer::BackgroundDownloader().CreateDownload(foundation::Uri(url), file).StartAsync();
@@ -100,6 +103,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: quorvi-bench-download URL FILE-NAME [CERTIFICATE.pem]\n");
         return 2;
     }
+    // As the browser starts.
+    engine::KeepNetworkOnHttp1();
     // The loopback server's own certificate, trusted for 127.0.0.1 only.
     if (argc == 4) {
         GError* error = nullptr;
@@ -148,8 +153,8 @@ int main(int argc, char** argv)
     double p99Ms = late.empty() ? 0 : late[std::min(late.size() - 1, late.size() * 99 / 100)] / 1000.0;
     auto const& memory = ticks.memory;
     std::printf("path=%s bytes=%lld seconds=%.3f ticks=%zu late_max_ms=%.1f late_p99_ms=%.1f ui_growth_kib=%lld "
-                "tree_peak_kib=%lld\n",
+                "tree_start_kib=%lld tree_peak_kib=%lld\n",
                 outcome.path.c_str(), static_cast<long long>(info.st_size), (outcome.finished - outcome.started) / 1e6,
-                late.size(), maxMs, p99Ms, memory.uiPeak - memory.uiAtStart, memory.treePeak);
+                late.size(), maxMs, p99Ms, memory.uiPeak - memory.uiAtStart, memory.treeAtStart, memory.treePeak);
     return 0;
 }

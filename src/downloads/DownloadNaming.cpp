@@ -115,6 +115,15 @@ std::string SafeFileName(std::string_view name)
     return safe.empty() ? fallbackName : safe;
 }
 
+std::string FileNameForDownload(std::string_view absoluteUri, std::string_view pageGivenName)
+{
+    std::string scheme = platform::foundation::Uri(absoluteUri).SchemeName();
+    bool namesNothing = scheme == "blob" || scheme == "data";
+    if (namesNothing && !pageGivenName.empty())
+        return SafeFileName(pageGivenName);
+    return FileNameFromAddress(absoluteUri);
+}
+
 std::string FileNameFromAddress(std::string_view absoluteUri)
 {
     platform::foundation::Uri url(absoluteUri);

@@ -15,6 +15,12 @@ constexpr std::size_t MaxFileNameBytes = 255;
 // fragment never reach the name.
 std::string FileNameFromAddress(std::string_view absoluteUri);
 
+// The name a download is saved under, given the name the page gave it: an
+// address that carries no name of its own (blob:, data:, made by the page
+// itself) takes the page's name, in its safe form, when the page gave one;
+// every other address is named from itself, as FileNameFromAddress does.
+std::string FileNameForDownload(std::string_view absoluteUri, std::string_view pageGivenName);
+
 // A name that can be created in a folder and read by a person as it is:
 // bytes that are not UTF-8 are spelled as %XX escapes; leading and trailing
 // white space and dots go; control, bidirectional and other format

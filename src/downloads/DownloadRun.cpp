@@ -13,10 +13,10 @@ foundation::fire_and_forget MainPage::WebView_UnviewableContentIdentified(
     // The run goes on after the handler returns: it must not outlive the page.
     auto keepAlive = shared_from_this();
     foundation::Uri url = args.Uri();
-    co_await StartDownload(url);
+    co_await StartDownload(url, args.SuggestedFileName());
 }
 
-foundation::IAsyncAction MainPage::StartDownload(foundation::Uri url)
+foundation::IAsyncAction MainPage::StartDownload(foundation::Uri url, std::string pageGivenName)
 {
     using namespace platform::storage;
     using namespace platform::transfer;
@@ -27,7 +27,7 @@ foundation::IAsyncAction MainPage::StartDownload(foundation::Uri url)
     std::string errorMessage;
     try {
         DownloadPanel.Visibility(ui::Visibility::Visible);
-        std::string filename = FileNameFromAddress(url.RawUri());
+        std::string filename = FileNameForDownload(url.RawUri(), pageGivenName);
         DownloadFileName.Text(filename);
         record->destinationFile =
             co_await DownloadsFolder::CreateFileAsync(filename, CreationCollisionOption::GenerateUniqueName);

@@ -58,7 +58,9 @@ public:
     // Downloads.
     foundation::fire_and_forget WebView_UnviewableContentIdentified(
         ui::WebView const& sender, ui::WebViewUnviewableContentIdentifiedEventArgs const& args);
-    foundation::IAsyncAction StartDownload(foundation::Uri url);
+    // `pageGivenName` names what a page made itself (blob:, data:), whose
+    // address names nothing.
+    foundation::IAsyncAction StartDownload(foundation::Uri url, std::string pageGivenName = {});
 
     ui::Pivot TabsPivot{nullptr};
     ui::Grid DownloadPanel{nullptr};

@@ -56,9 +56,14 @@ std::string const& DebianPackage()
     static std::string package;
     if (!package.empty())
         return package;
-    std::string folder = Scratch().path + "/package";
+    // ctest makes the package once for all the cases it runs (each in a
+    // process of its own) and names its folder; run by hand, the binary makes
+    // its own.
+    char const* made = g_getenv("QUORVI_DESKTOP_PACKAGE");
+    std::string folder = made && *made ? made : Scratch().path + "/package";
     std::string failure;
-    if (!RunProgram({QUORVI_CPACK, "-G", "DEB", "-B", folder, "--config", QUORVI_BUILD_DIR "/CPackConfig.cmake"},
+    if (!(made && *made) &&
+        !RunProgram({QUORVI_CPACK, "-G", "DEB", "-B", folder, "--config", QUORVI_BUILD_DIR "/CPackConfig.cmake"},
                     &failure))
         throw std::runtime_error("cpack failed: " + failure);
     for (auto const& entry : std::filesystem::directory_iterator(folder))

@@ -18,6 +18,7 @@
 
 namespace {
 
+using QuorviBrowser::FileNameForDownload;
 using QuorviBrowser::FileNameFromAddress;
 using QuorviBrowser::MaxFileNameBytes;
 using QuorviBrowser::SafeFileName;
@@ -66,10 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(uint8_t const* data, std::size_t size)
     std::string_view bytes(reinterpret_cast<char const*>(data), size);
 
     CheckName(SafeFileName(bytes));
+    // A name a page gave what it made itself.
+    CheckName(FileNameForDownload("blob:https://s.test/9f1c", bytes));
+    CheckName(FileNameForDownload("data:,x", bytes));
 
     for (std::string address : {std::string(bytes), "https://s.test/" + std::string(bytes)}) {
         try {
             CheckName(FileNameFromAddress(address));
+            CheckName(FileNameForDownload(address, bytes));
         } catch (platform::foundation::InvalidArgumentError const&) {
             // Not an absolute address: the run never gets that far.
         }

@@ -4,9 +4,11 @@
 
 #include "platform/transfer/BackgroundDownloader.h"
 #include "support/Files.h"
+#include "support/Http2Server.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 #include "support/PatternBytes.h"
+#include "support/PlatformHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,27 @@ TEST_F(DownloadOperationTest, StreamsALargeBodyWhileTheMainLoopKeepsRunning)
     started.GetResults();
     EXPECT_GE(ticks.count, 20);
     EXPECT_LT(ticks.longestGap, 500 * 1000) << "microseconds without a turn of the main loop";
+    std::string written = ReadFile(file.Path());
+    EXPECT_EQ(written.size(), body.size());
+    EXPECT_TRUE(written == body) << "the bytes differ";
+}
+
+// The engine's HTTP/2 body stream is a path of its own (the browser keeps
+// its network process on HTTP/1.1, this test process does not).
+TEST_F(DownloadOperationTest, ALargeBodyFromAnHttp2ServerArrivesWhole)
+{
+    if (std::string why = Http2Server::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    Http2Server nginx;
+    TrustCertificateForHost(nginx.Certificate(), "127.0.0.1");
+    std::string body = PatternBytes(48 * 1024 * 1024 + 4321, 7);
+    nginx.Serve("large.bin", body);
+    StorageFile file = NewFile();
+
+    auto started = Download(nginx.Url("large.bin"), file).StartAsync();
+    ASSERT_TRUE(Settle(started, std::chrono::seconds(240)));
+    started.GetResults();
+    EXPECT_EQ(nginx.ProtocolOf("large.bin"), "HTTP/2.0");
     std::string written = ReadFile(file.Path());
     EXPECT_EQ(written.size(), body.size());
     EXPECT_TRUE(written == body) << "the bytes differ";

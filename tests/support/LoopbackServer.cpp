@@ -71,6 +71,7 @@ struct RawReply {
     std::size_t sent = 0;
     std::size_t chunkSize = 0;
     std::chrono::milliseconds interval{0};
+    std::function<bool()> lastPieceWaitsFor;
     bool reset = false;
 
     static void Begin(std::shared_ptr<RawReply> reply)
@@ -116,6 +117,10 @@ struct RawReply {
         std::size_t size = reply->end - reply->sent;
         if (reply->chunkSize > 0 && size > reply->chunkSize)
             size = reply->chunkSize;
+        if (reply->sent + size >= reply->end && reply->lastPieceWaitsFor && !reply->lastPieceWaitsFor()) {
+            g_timeout_add_full(G_PRIORITY_DEFAULT, 20, &RawReply::OnPauseOver, ToUserData(std::move(reply)), nullptr);
+            return;
+        }
         char const* data = reply->body.data() + reply->sent;
         reply->sent += size;
         Write(std::move(reply), data, size);
@@ -178,7 +183,8 @@ struct LoopbackServer::State {
                 return;
             }
         }
-        if (response.chunkSize == 0 && !response.cutAfter && !response.chunked && !response.reasonPhrase)
+        if (response.chunkSize == 0 && !response.lastPieceWaitsFor && !response.cutAfter && !response.chunked &&
+            !response.reasonPhrase)
             return Answer(message, response);
 
         auto reply = std::make_shared<RawReply>();
@@ -197,6 +203,7 @@ struct LoopbackServer::State {
         reply->end = std::min(reply->body.size(), response.cutAfter.value_or(reply->body.size()));
         reply->chunkSize = response.chunkSize;
         reply->interval = response.chunkInterval;
+        reply->lastPieceWaitsFor = response.lastPieceWaitsFor;
         reply->reset = response.reset;
         reply->connection = GObjectPtr<GIOStream>::Adopt(soup_server_message_steal_connection(message));
         RawReply::Begin(std::move(reply));

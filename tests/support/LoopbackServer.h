@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,9 @@ public:
         std::size_t chunkSize = 0;
         // A pause before each piece after the first.
         std::chrono::milliseconds chunkInterval{0};
+        // The last piece waits until this gives true (asked every 20 ms), so
+        // that a test can keep a transfer going until something has happened.
+        std::function<bool()> lastPieceWaitsFor;
         // The connection is closed once this many bytes of the body (as
         // framed on the wire) are out.
         std::optional<std::size_t> cutAfter;

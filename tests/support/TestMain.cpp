@@ -48,6 +48,9 @@ __attribute__((constructor(101))) void CheckFromHereOn()
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Listing the tests (as ctest does when it registers them) needs nothing else.
+    if (GTEST_FLAG_GET(list_tests))
+        return RUN_ALL_TESTS();
     // Naming the isolated desktop links it into every binary, so that neither
     // the binary nor a program it starts keeps anything in the person's home.
     if (std::string const& problem = quorvi::test::IsolatedDesktop::Problem(); !problem.empty()) {

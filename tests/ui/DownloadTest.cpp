@@ -6,6 +6,7 @@
 #include "support/IsolatedDesktop.h"
 #include "support/PatternBytes.h"
 #include "support/PlatformHooks.h"
+#include "support/PrivateMounts.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
@@ -15,6 +16,8 @@
 #include <fcntl.h>
 #include <gtk/gtk.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <webkit/webkit.h>
 
@@ -22,10 +25,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -46,11 +52,11 @@ Response Served(std::string body, std::string contentType = "application/zip")
 }
 
 // Sent in 1 KiB pieces every 50 ms: 20 KiB a second.
-Response Slow(std::string body)
+Response Slow(std::string body, std::chrono::milliseconds interval = 50ms)
 {
     Response response = Served(std::move(body));
     response.chunkSize = 1024;
-    response.chunkInterval = 50ms;
+    response.chunkInterval = interval;
     return response;
 }
 
@@ -72,22 +78,57 @@ std::string PageRunning(std::string const& script)
     return HtmlPage("страница", "<script>addEventListener('load', () => {" + script + "});</script>");
 }
 
-// A script that follows a link with a download attribute to `href`.
-std::string DownloadLinkScript(std::string const& href)
+// A script that follows a link to `href` whose download attribute is `name`.
+std::string DownloadLinkScript(std::string const& href, std::string const& name = "")
 {
-    return "{ const a = document.createElement('a'); a.href = " + href +
-           "; a.download = ''; document.body.appendChild(a); a.click(); }";
+    return "{ const a = document.createElement('a'); a.href = " + href + "; a.download = '" + name +
+           "'; document.body.appendChild(a); a.click(); }";
 }
 
-// Staging folders of downloads left in the runtime folder.
-std::vector<std::string> LeftoverStaging()
+// Whether another process holds the folder's lock: a staging folder of
+// another test's download in flight, in the runtime folder all tests share.
+bool LockedByAnotherProcess(fs::path const& folder)
+{
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0)
+        return false;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": pid, then the
+    // device (hexadecimal major and minor) and the inode.
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, file;
+        long pid = 0;
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || pid == ::getpid())
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && inode == status.st_ino &&
+            major == ::major(status.st_dev) && minor == ::minor(status.st_dev))
+            return true;
+    }
+    return false;
+}
+
+// The staging folders in the runtime folder that no other process holds.
+std::vector<std::string> StagingFoldersNotHeldElsewhere()
 {
     std::vector<std::string> left;
     std::error_code missing;
     for (auto const& entry : fs::directory_iterator(g_get_user_runtime_dir(), missing))
-        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0)
+        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0 && !LockedByAnotherProcess(entry.path()))
             left.push_back(entry.path().string());
     return left;
+}
+
+// This process's staging folders that are still there. Another test's
+// folder is unlocked only for a moment, as it is made or removed: one of
+// ours that was left stays.
+std::vector<std::string> LeftoverStaging()
+{
+    PumpUntil([] { return StagingFoldersNotHeldElsewhere().empty(); }, 3s);
+    return StagingFoldersNotHeldElsewhere();
 }
 
 // The Downloads folder moved away while this lives, and put back after;
@@ -116,74 +157,10 @@ private:
     bool _had = false;
 };
 
-// Only root may mount a file system, and root ignores permissions: a test
-// that needs the Downloads folder on a file system of its own runs again,
-// alone, in a private mount namespace, where what it mounts stays its own.
-constexpr char privateMountsVariable[] = "QUORVI_TEST_PRIVATE_MOUNTS";
-
-bool InPrivateMounts()
-{
-    return g_getenv(privateMountsVariable) != nullptr;
-}
-
-// Why the current test cannot run in a private mount namespace, or "".
-std::string PrivateMountsUnavailable()
-{
-    if (geteuid() != 0)
-        return "needs root, to mount a file system over the Downloads folder";
-    if (!RunProgram({"unshare", "-m", "true"}))
-        return "cannot make a private mount namespace (unshare -m)";
-    return "";
-}
-
-// Runs the current test again under `unshare -m`; gives whether it passed there.
-bool PassesInPrivateMounts()
-{
-    auto const* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
-    g_subprocess_launcher_setenv(launcher, privateMountsVariable, "1", TRUE);
-    // The leak checker's end-of-process scan now and then crashes on its own
-    // (its tracer catches a signal); this process's check covers the same code.
-    char const* sanitizerOptions = g_getenv("ASAN_OPTIONS");
-    std::string options = std::string(sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0";
-    g_subprocess_launcher_setenv(launcher, "ASAN_OPTIONS", options.c_str(), TRUE);
-    GError* error = nullptr;
-    GSubprocess* again = g_subprocess_launcher_spawn(launcher, &error, "unshare", "-m", "--propagation", "private",
-                                                     self.c_str(), filter.c_str(), nullptr);
-    g_object_unref(launcher);
-    if (!again) {
-        ADD_FAILURE() << error->message;
-        g_error_free(error);
-        return false;
-    }
-    bool const ended = PumpUntilExited(again, 300s);
-    if (!ended) {
-        g_subprocess_force_exit(again);
-        g_subprocess_wait(again, nullptr, nullptr);
-    }
-    bool passed = ended && g_subprocess_get_successful(again);
-    g_object_unref(again);
-    return passed;
-}
-
-// Outside the private namespace: runs the test there instead, or skips it.
-#define RUN_IN_PRIVATE_MOUNTS()                                                                                        \
-    if (!InPrivateMounts()) {                                                                                          \
-        if (std::string why = PrivateMountsUnavailable(); !why.empty())                                                \
-            GTEST_SKIP() << why;                                                                                       \
-        EXPECT_TRUE(PassesInPrivateMounts()) << "the run in a private mount namespace failed (its output is above)";   \
-        return;                                                                                                        \
-    }
-
 // A tmpfs with `options` over the Downloads folder, in the private namespace.
 std::string MountOverDownloads(std::string const& options)
 {
-    fs::create_directories(DownloadsFolder());
-    if (::mount("quorvi-test", DownloadsFolder().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
-        return std::string("cannot mount a tmpfs over the Downloads folder: ") + std::strerror(errno);
-    return "";
+    return MountTmpfs(DownloadsFolder().string(), options);
 }
 
 // A small tmpfs over the user's runtime folder, where downloads are staged,
@@ -573,9 +550,16 @@ TEST_F(DownloadTest, ANameThatCouldNotBeSavedOrWouldMisleadIsSavedUnderItsSafeFo
 TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
 {
     std::string const first = PatternBytes(8 * 1024, 5);
-    std::string const second = PatternBytes(40 * 1024, 6);
-    Site().Serve("/files/first.zip", Slow(first));
-    Site().Serve("/files/second.zip", Slow(second));
+    std::string const second = PatternBytes(8 * 1024, 6);
+    // The first ends only once the second has started beside it, and the
+    // second only once the first's dialog is gone, however busy the machine.
+    bool firstDismissed = false;
+    Response firstResponse = Slow(first);
+    firstResponse.lastPieceWaitsFor = [this] { return ShownName() == "second.zip"; };
+    Response secondResponse = Slow(second);
+    secondResponse.lastPieceWaitsFor = [&firstDismissed] { return firstDismissed; };
+    Site().Serve("/files/first.zip", firstResponse);
+    Site().Serve("/files/second.zip", secondResponse);
 
     Download(0, "/files/first.zip");
     ASSERT_TRUE(PumpUntil([&] { return PanelShown() && ShownName() == "first.zip"; }));
@@ -589,6 +573,7 @@ TEST_F(DownloadTest, OverlappingRunsShareThePanelAndTheFirstToEndCollapsesIt)
     EXPECT_LT(fs::file_size(DownloadsFolder() / "second.zip"), second.size()) << "the second should still be running";
     EXPECT_EQ(ShownName(), "second.zip");
     Dismiss(*firstEnd.dialog);
+    firstDismissed = true;
 
     bool panelCameBack = false;
     std::optional<MessageDialogDriver> secondEnd;
@@ -708,23 +693,25 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
     Site().Serve(
         "/pages/blob",
         Served(PageRunning("const made = new Blob(['made by the page\\n'], {type: 'application/octet-stream'});" +
-                           DownloadLinkScript("URL.createObjectURL(made)")),
+                           DownloadLinkScript("URL.createObjectURL(made)", "сделано страницей.txt")),
                "text/html; charset=utf-8"));
-    Site().Serve("/pages/data",
-                 Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'")),
-                        "text/html; charset=utf-8"));
+    Site().Serve(
+        "/pages/data",
+        Served(PageRunning(DownloadLinkScript("'data:application/octet-stream;base64,SGVsbG8sIGRhdGEh'", "hello.bin")),
+               "text/html; charset=utf-8"));
 
     struct Case {
         char const* what;
         std::string opened;
         std::string body;
         std::string route; // asked for once; none for what the page made itself
+        std::string name;  // what the page called it, for an address that names nothing
     };
     Case const cases[] = {
-        {"a file behind the session cookie an earlier page set", "/pages/login", privateBody, "/files/private.zip"},
-        {"the answer to a form sent with POST", "/pages/form", answer, "/files/answer.csv"},
-        {"a file the page's script made", "/pages/blob", "made by the page\n", ""},
-        {"a data: link", "/pages/data", "Hello, data!", ""},
+        {"a file behind the session cookie an earlier page set", "/pages/login", privateBody, "/files/private.zip", ""},
+        {"the answer to a form sent with POST", "/pages/form", answer, "/files/answer.csv", ""},
+        {"a file the page's script made", "/pages/blob", "made by the page\n", "", "сделано страницей.txt"},
+        {"a data: link", "/pages/data", "Hello, data!", "", "hello.bin"},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -738,6 +725,9 @@ TEST_F(DownloadTest, TheTabsOwnResponseIsSavedOnceWithinItsSession)
             if (!before.count(name))
                 added.push_back(name);
         ASSERT_EQ(added.size(), 1u);
+        if (!c.name.empty()) {
+            EXPECT_EQ(added[0], c.name);
+        }
         EXPECT_EQ(ending.dialog->Content(), CompletionText(added[0]));
         EXPECT_TRUE(ReadFile(DownloadsFolder() / added[0]) == c.body) << ReadFile(DownloadsFolder() / added[0]);
         if (!c.route.empty()) {
@@ -844,6 +834,26 @@ TEST_F(DownloadTest, ADownloadInFlightThatNoRunTakesOverIsCancelledAndWritesNoth
     EXPECT_EQ(LeftoverStaging(), std::vector<std::string>{});
 }
 
+// The run is given the address parsed again from the reported text, while
+// the reported Uri is still held: it takes the view's download all the same.
+TEST_F(DownloadTest, AnAddressParsedAgainFromTheReportedTextTakesTheViewsDownloadWithoutAskingAgain)
+{
+    std::string const body = PatternBytes(200 * 1024, 24);
+    Site().Serve("/files/reparsed.zip", Served(body));
+    ui::WebView view;
+    std::optional<Uri> reported;
+    view.UnviewableContentIdentified([&](ui::WebView const&, auto const& args) {
+        reported = args.Uri();
+        StartDownload(args.Uri().RawUri());
+    });
+    view.Navigate(Uri(Site().Url("/files/reparsed.zip")));
+    Ending ending = AwaitDialog();
+    ASSERT_TRUE(reported);
+    ExpectSavedOnceAs(ending, "reparsed.zip", body, _before);
+    Dismiss(*ending.dialog);
+    EXPECT_EQ(Site().RequestCount("/files/reparsed.zip"), 1) << "only the view's own request";
+}
+
 TEST_F(DownloadTest, WhatAFrameInsideThePageCannotShowStartsNothing)
 {
     Site().Serve("/files/framed.zip", Served(PatternBytes(2000, 22)));
@@ -902,7 +912,7 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
 
 TEST_F(DownloadTest, AFullDownloadsFolderEndsInADialogNamingTheFileAndTheBrowserGoesOn)
 {
-    RUN_IN_PRIVATE_MOUNTS();
+    QUORVI_RUN_IN_PRIVATE_MOUNTS();
     if (std::string why = MountOverDownloads("size=64k,mode=0755"); !why.empty())
         GTEST_SKIP() << why;
     std::string const body = PatternBytes(512 * 1024, 40);
@@ -934,7 +944,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
     // folder is a file system mounted read-only.
     bool mounted = geteuid() == 0;
     if (mounted) {
-        RUN_IN_PRIVATE_MOUNTS();
+        QUORVI_RUN_IN_PRIVATE_MOUNTS();
         if (std::string why = MountOverDownloads("size=1m,mode=0755"); !why.empty())
             GTEST_SKIP() << why;
         ASSERT_EQ(::mount(nullptr, DownloadsFolder().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
@@ -970,7 +980,7 @@ TEST_F(DownloadTest, AReadOnlyDownloadsFolderEndsInADialogNamingTheFolderAndTheB
 
 TEST_F(DownloadTest, AStagingFolderThatCannotBeWrittenIsNamedAndLeavesNoEmptyFileInDownloads)
 {
-    RUN_IN_PRIVATE_MOUNTS();
+    QUORVI_RUN_IN_PRIVATE_MOUNTS();
     std::string const runtime = g_get_user_runtime_dir();
     std::string const body = PatternBytes(256 * 1024, 45);
     Site().Serve("/files/staged.bin", Served(body));

@@ -159,7 +159,8 @@ TEST_F(HostilePageTest, PagesOpenOnlyHttpWindowsInNewTabsAndNeverReplaceTheTopPa
                 << "window.open never answered";
         } else {
             // It answers while the page loads, before the tab reads the title.
-            ASSERT_TRUE(PumpUntil([&] { return answered(TitleOf(0)); })) << "window.open never answered";
+            ASSERT_TRUE(PumpUntil([&] { return answered(TitleOf(0)) && answered(EngineTitle(EngineView(0))); }))
+                << "window.open never answered";
         }
 
         bool const opens = address.http && opener.mayOpen && click;

@@ -1,13 +1,18 @@
 #include "support/BrowserFixture.h"
+#include "support/FinalizedWatch.h"
 #include "support/Widgets.h"
 
 #include "platform/ui/StackPanel.h"
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <unistd.h>
+#include <vector>
 
 namespace quorvi::test {
 namespace {
@@ -59,22 +64,25 @@ TEST_F(TabSetTest, ClosingTheLastTabOpensAFreshHomeTab)
     EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress());
 }
 
-TEST_F(TabSetTest, AClosedTabAndItsWebViewAreReleased)
+TEST_F(TabSetTest, AClosedTabItsWebViewAndItsHeaderAreReleased)
 {
     Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
     platform::foundation::weak_ref<ui::PivotItem> tab = Tab(1);
     platform::foundation::weak_ref<ui::WebView> view = WebViewOf(1);
-    bool engineViewFinalized = false;
-    g_object_weak_ref(
-        G_OBJECT(EngineViewOf(WebViewOf(1))), [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; },
-        &engineViewFinalized);
+    FinalizedWatch engineView({EngineViewOf(WebViewOf(1))});
+    // The header and every widget in it: the title and the close button.
+    auto header = Tab(1).Header().as<ui::StackPanel>();
+    FinalizedWatch headerWidgets(
+        {WidgetOf(header), WidgetOf(header.Children().GetAt(0)), WidgetOf(header.Children().GetAt(1))});
+    header = nullptr;
 
     Click(CloseButtonOf(Tab(1)));
     PumpPending();
 
     EXPECT_FALSE(tab.get());
     EXPECT_FALSE(view.get());
-    EXPECT_TRUE(engineViewFinalized);
+    EXPECT_EQ(engineView.Alive(), 0u);
+    EXPECT_EQ(headerWidgets.Alive(), 0u);
 }
 
 TEST_F(TabSetTest, CloseTabOfAnItemNoLongerThereRemovesNothing)
@@ -133,6 +141,29 @@ double ResidentMiB()
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// What the allocator holds for the process's live allocations, in KiB. What
+// a closed tab leaves behind shows here at once; the resident memory follows
+// only once the room freed by the tabs closed before is used up.
+double HeapInUseKiB()
+{
+    struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / 1024.0;
+}
+
+// The growth per cycle of samples read once a cycle: the median of the
+// slopes between every two of them, which a few samples read while something
+// passing was still allocated do not move.
+double GrowthPerCycle(std::vector<double> const& samples)
+{
+    std::vector<double> slopes;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        for (std::size_t j = i + 1; j < samples.size(); ++j)
+            slopes.push_back((samples[j] - samples[i]) / double(j - i));
+    auto median = slopes.begin() + std::ptrdiff_t(slopes.size() / 2);
+    std::nth_element(slopes.begin(), median, slopes.end());
+    return *median;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool addressSanitizer = true;
 #elif defined(__has_feature)
@@ -141,9 +172,14 @@ constexpr bool addressSanitizer = __has_feature(address_sanitizer);
 constexpr bool addressSanitizer = false;
 #endif
 
-// Each tab brings a web view, its engine state and a loaded page; none of
-// it may stay behind when the tab goes.
-TEST_F(TabSetTest, OpeningAndClosingATabTwoHundredTimesKeepsMemoryFlat)
+// Each tab brings a web view, its engine state, a header and a loaded page;
+// none of it may stay behind when the tab goes. After a warm-up, the heap
+// and the resident memory are read after every cycle and the heap's growth
+// per cycle is bounded: the header of each closed tab left behind alone grew
+// it by some 23 KiB a cycle. Freed memory sits in the address sanitizer's
+// quarantine, so that build only runs a few cycles, for its leak check to see
+// a tab's whole life.
+TEST_F(TabSetTest, OpeningAndClosingTabsKeepsMemoryFlat)
 {
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     auto cycle = [&] {
@@ -153,26 +189,35 @@ TEST_F(TabSetTest, OpeningAndClosingATabTwoHundredTimesKeepsMemoryFlat)
         Click(CloseButtonOf(Tab(1)));
         return PumpUntil([&] { return Page().TabsPivot.Items().Size() == 1; });
     };
-    // Caches, fonts and the first web content process settle first.
-    for (int i = 0; i < 20; ++i)
+    // Caches, fonts and the first web content processes settle first.
+    int const warmUpCycles = addressSanitizer ? 3 : 20;
+    int const measuredCycles = addressSanitizer ? 0 : 40;
+    for (int i = 0; i < warmUpCycles; ++i)
         ASSERT_TRUE(cycle()) << "warm-up cycle " << i;
-    double before = ResidentMiB();
-    double highest = before;
-    for (int i = 0; i < 200; ++i) {
-        ASSERT_TRUE(cycle()) << "cycle " << i;
-        highest = std::max(highest, ResidentMiB());
+    std::vector<double> heap, resident;
+    for (int i = 0; i <= measuredCycles; ++i) {
+        if (i > 0) {
+            ASSERT_TRUE(cycle()) << "cycle " << i;
+        }
+        PumpPending();
+        heap.push_back(HeapInUseKiB());
+        resident.push_back(ResidentMiB());
     }
-    PumpPending();
-    double after = ResidentMiB();
-    std::cout << "resident memory over 200 tab cycles: " << before << " MiB before, " << after << " MiB after, "
-              << highest << " MiB at most" << std::endl;
     EXPECT_EQ(TitleOf(0), "Домашняя");
-    // The bound is 400 KiB a cycle, well under what a web view left behind
-    // would hold. Freed memory sits in the address sanitizer's quarantine,
-    // so only its leak check judges that build.
-    if (!addressSanitizer) {
-        EXPECT_LT(after - before, 80.0) << "the UI process grew by " << after - before << " MiB";
-    }
+    if (addressSanitizer)
+        return;
+    double heapGrowth = GrowthPerCycle(heap);
+    double residentGrowth = GrowthPerCycle(resident) * 1024.0;
+    std::cout << "over " << measuredCycles << " tab cycles: the heap grew by " << heapGrowth
+              << " KiB a cycle, the resident memory by " << residentGrowth << " KiB a cycle (" << resident.front()
+              << " MiB before, " << resident.back() << " MiB after, "
+              << *std::max_element(resident.begin(), resident.end()) << " MiB at most)" << std::endl;
+    EXPECT_LT(heapGrowth, 12.0) << "the heap grew by " << heapGrowth << " KiB a cycle";
+    // A web view left behind would show in the heap first. The resident
+    // memory still grows by steps of a few MiB as the allocator takes room,
+    // too few over these cycles for a growth per cycle: it is bounded in all.
+    EXPECT_LT(resident.back() - resident.front(), 80.0)
+        << "the UI process grew by " << resident.back() - resident.front() << " MiB";
 }
 
 } // namespace

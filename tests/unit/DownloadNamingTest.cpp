@@ -97,5 +97,30 @@ TEST(SafeFileName, ReplacesSeparatorsAndSpellsOutRawBytesThatAreNotUtf8)
     EXPECT_EQ(SafeFileName("отчет за май.pdf"), "отчет за май.pdf");
 }
 
+// What a page makes itself (blob:, data:) has an address that names
+// nothing: the name the page gave it is used, in its safe form; every other
+// address is named from itself, whatever name came with it.
+TEST(FileNameForDownload, TakesThePagesNameOnlyWhereTheAddressNamesNothing)
+{
+    struct {
+        char const* address;
+        char const* pageGivenName;
+        char const* name;
+    } const rows[] = {
+        {"blob:https://site.test/8a1e0c52-2f4b-4d44-9f0e-6c1d7b9f3e21", "report.pdf", "report.pdf"},
+        {"data:application/octet-stream;base64,SGVsbG8=", "отчёт за май.txt", "отчёт за май.txt"},
+        {"blob:https://site.test/8a1e0c52", "../../.bashrc", "_.._.bashrc"},
+        {"data:text/plain,x", " notes.txt. ", "notes.txt"},
+        // No name given: from the address, as before.
+        {"blob:https://site.test/8a1e0c52", "", "8a1e0c52"},
+        // Every http and https address keeps its own name.
+        {"https://site.test/files/report.pdf", "invoice.exe", "report.pdf"},
+        {"http://site.test/get.php?id=5", "suggested.html", "get.php"},
+    };
+    for (auto const& row : rows)
+        EXPECT_EQ(FileNameForDownload(row.address, row.pageGivenName), row.name)
+            << "address: " << row.address << ", page's name: " << row.pageGivenName;
+}
+
 } // namespace
 } // namespace QuorviBrowser

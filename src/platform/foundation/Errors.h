@@ -17,6 +17,8 @@ constexpr int32_t OutOfBounds = int32_t(0x8000000B);        // E_BOUNDS
 constexpr int32_t IllegalMethodCall = int32_t(0x8000000E);  // E_ILLEGAL_METHOD_CALL
 constexpr int32_t IllegalStateChange = int32_t(0x80000018); // E_ILLEGAL_STATE_CHANGE
 constexpr int32_t Cancelled = int32_t(0x800704C7);          // ERROR_CANCELLED as an HRESULT
+constexpr int32_t FileNotFound = int32_t(0x80070002);       // ERROR_FILE_NOT_FOUND as an HRESULT
+constexpr int32_t MarkupParse = int32_t(0x802B000A);        // E_XAML_PARSE_FAILED
 } // namespace ErrorCode
 
 // Every failure the platform reports: a readable message plus a result code

@@ -1,8 +1,8 @@
 #include "platform/storage/DownloadsFolder.h"
 
-#include "platform/foundation/Dispatcher.h"
 #include "platform/foundation/FailureReasons.h"
 #include "platform/storage/FileNames.h"
+#include "platform/storage/OffMainLoop.h"
 #include "platform/storage/StorageFileImpl.h"
 
 #include <fcntl.h>
@@ -13,6 +13,8 @@
 #include <glib.h>
 
 #include <cerrno>
+#include <exception>
+#include <memory>
 
 namespace platform::storage {
 namespace {
@@ -24,7 +26,8 @@ constexpr unsigned MaxNameAttempts = 10000;
 
 [[noreturn]] void FailWithErrno(std::string const& what, int error)
 {
-    throw foundation::PlatformError(int32_t(0x80004005), what + ": " + foundation::FailureReasonOfErrno(error) + ".");
+    throw foundation::PlatformError(foundation::ErrorCode::Fail,
+                                    what + ": " + foundation::FailureReasonOfErrno(error) + ".");
 }
 
 std::string DownloadsFolderPath()
@@ -57,9 +60,10 @@ std::size_t NameMax(int folder)
     return limit > 0 ? std::size_t(limit) : std::size_t(NAME_MAX);
 }
 
-StorageFile CreateUniqueFile(std::string const& desiredName)
+// Many names may be tried, each a system call that a slow or remote disk
+// can make wait: on a worker thread, never on the main loop.
+std::shared_ptr<detail::StorageFileImpl> CreateUniqueFile(std::string const& folderPath, std::string const& desiredName)
 {
-    std::string folderPath = DownloadsFolderPath();
     auto folder = std::make_shared<UniqueFd const>(OpenFolder(folderPath));
     std::size_t nameMax = NameMax(folder->get());
     detail::CheckFileName(desiredName, nameMax);
@@ -88,11 +92,11 @@ StorageFile CreateUniqueFile(std::string const& desiredName)
         impl->folder = std::move(folder);
         impl->device = status.st_dev;
         impl->inode = status.st_ino;
-        return StorageFile(std::move(impl));
+        return impl;
     }
-    throw foundation::PlatformError(int32_t(0x80004005), "Для файла «" + desiredName + "» в папке загрузок «" +
-                                                             folderPath + "» не нашлось свободного имени за " +
-                                                             std::to_string(MaxNameAttempts) + " попыток.");
+    throw foundation::PlatformError(foundation::ErrorCode::Fail, "Для файла «" + desiredName + "» в папке загрузок «" +
+                                                                     folderPath + "» не нашлось свободного имени за " +
+                                                                     std::to_string(MaxNameAttempts) + " попыток.");
 }
 
 } // namespace
@@ -101,18 +105,33 @@ foundation::IAsyncOperation<StorageFile> DownloadsFolder::CreateFileAsync(std::s
                                                                           CreationCollisionOption option)
 {
     foundation::AsyncCompletion<StorageFile> completion;
-    // One system call's worth of work, but callers are promised an answer
-    // from the main loop, never from inside their own call.
-    foundation::PostToUIThread([completion, name = std::string(desiredName), option] {
-        try {
-            if (option != CreationCollisionOption::GenerateUniqueName)
-                throw foundation::InvalidArgumentError(
-                    "Only GenerateUniqueName is supported for creating a file in the Downloads folder.");
-            completion.Complete(CreateUniqueFile(name));
-        } catch (...) {
-            completion.Fail(std::current_exception());
-        }
-    });
+    struct Creation {
+        std::string name;
+        // Read here: the environment belongs to the main thread.
+        std::string folder = DownloadsFolderPath();
+        std::shared_ptr<detail::StorageFileImpl> created;
+        std::exception_ptr failure;
+    };
+    auto creation = std::make_shared<Creation>();
+    creation->name = desiredName;
+    // The answer comes from the main loop, never from inside the call.
+    detail::RunOffMainLoop(
+        [creation, option] {
+            try {
+                if (option != CreationCollisionOption::GenerateUniqueName)
+                    throw foundation::InvalidArgumentError(
+                        "Only GenerateUniqueName is supported for creating a file in the Downloads folder.");
+                creation->created = CreateUniqueFile(creation->folder, creation->name);
+            } catch (...) {
+                creation->failure = std::current_exception();
+            }
+        },
+        [completion, creation] {
+            if (creation->failure)
+                completion.Fail(creation->failure);
+            else
+                completion.Complete(StorageFile(std::move(creation->created)));
+        });
     return completion.Operation();
 }
 

@@ -26,7 +26,8 @@ UniqueFd OpenForWriting(StorageFile const& file)
 {
     auto const& impl = StorageFile::ImplOf(file);
     auto fail = [&](std::string const& reason) -> UniqueFd {
-        throw foundation::PlatformError(int32_t(0x80004005), "Не удаётся записать файл «" + impl.path + "»: " + reason);
+        throw foundation::PlatformError(foundation::ErrorCode::Fail,
+                                        "Не удаётся записать файл «" + impl.path + "»: " + reason);
     };
     auto failWithErrno = [&]() -> UniqueFd {
         int error = errno;

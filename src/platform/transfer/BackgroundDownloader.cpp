@@ -24,7 +24,7 @@ DownloadOperation BackgroundDownloader::CreateDownload(foundation::Uri const& ur
         throw foundation::InvalidArgumentError(detail::message::NoFile(uri.RawUri()));
     auto impl = std::make_shared<detail::DownloadOperationImpl>();
     // A web view's address comes with the download it has in flight.
-    impl->inFlight = detail::EngineDownload::TakeFrom(foundation::detail::AttachmentOf(uri));
+    impl->inFlight = detail::EngineDownload::TakeFrom(uri);
     if (!impl->inFlight && uri.SchemeName() != "http" && uri.SchemeName() != "https")
         throw foundation::InvalidArgumentError(detail::message::NotHttp(uri.RawUri()));
     impl->uri = uri;

@@ -8,16 +8,13 @@
 namespace platform::transfer {
 namespace {
 
-constexpr int32_t E_FAIL = int32_t(0x80004005);
-constexpr int32_t E_ILLEGAL_METHOD_CALL = int32_t(0x8000000E);
-
 } // namespace
 
 foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
 {
     auto& impl = ImplOf(*this);
     if (impl.started)
-        throw foundation::PlatformError(E_ILLEGAL_METHOD_CALL, detail::message::AlreadyStarted());
+        throw foundation::PlatformError(foundation::ErrorCode::IllegalMethodCall, detail::message::AlreadyStarted());
     impl.started = true;
 
     foundation::AsyncCompletion<DownloadOperation> completion;
@@ -41,7 +38,7 @@ foundation::IAsyncOperation<DownloadOperation> DownloadOperation::StartAsync()
             if (failure && failure->inStaging)
                 storage::detail::RemoveIfUntouched(file);
             if (failure)
-                completion.Fail(foundation::PlatformError(E_FAIL, failure->message));
+                completion.Fail(foundation::PlatformError(foundation::ErrorCode::Fail, failure->message));
             else if (auto held = operation.lock())
                 completion.Complete(DownloadOperation(std::move(held)));
             else

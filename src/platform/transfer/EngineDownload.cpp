@@ -10,37 +10,46 @@
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
+#include <list>
 #include <set>
 
 namespace platform::transfer::detail {
 namespace {
 
-using foundation::FromUserData;
 using foundation::GCharPtr;
-using foundation::ToUserData;
+using foundation::GObjectPtr;
 
 constexpr char const* begunHereKey = "quorvi-begun-here";
 bool beginning = false;
 
-// The engine's name for its file until the last byte is in, and its name after.
+// The name the engine is given for its file (it writes under another one,
+// StagedCopy knows both).
 constexpr char const* stagedName = "download";
-constexpr char const* stagedPartName = "download.wkdownload";
+
+struct Claim;
+
+// Every claim still held, the longest waiting first.
+std::list<Claim*>& Waiting()
+{
+    static std::list<Claim*> waiting;
+    return waiting;
+}
 
 // Holds a download between the engine's response and the run that takes it.
 struct Claim final : foundation::detail::UriAttachment {
-    explicit Claim(std::shared_ptr<EngineDownload> held) : download(std::move(held)) {}
+    Claim(std::shared_ptr<EngineDownload> held, std::string reported)
+        : download(std::move(held)), address(std::move(reported))
+    {
+        Waiting().push_back(this);
+    }
     ~Claim() override
     {
+        Waiting().remove(this);
         if (download)
             download->Cancel();
     }
     std::shared_ptr<EngineDownload> download;
+    std::string address;
 };
 
 bool Contains(std::string_view text, std::string_view part)
@@ -93,68 +102,7 @@ std::set<EngineDownload*>& Live()
 
 } // namespace
 
-// The two ends of the copy. While a copy runs on a worker thread it is the
-// copy's alone; the main loop touches it only between copies.
-struct EngineDownload::Copy {
-    storage::detail::UniqueFd source;
-    storage::detail::UniqueFd destination;
-    std::string path;
-    off_t read = 0;
-    off_t written = 0;
-    int error = 0;
-
-    // Everything the engine's file holds beyond what was copied, then the
-    // copied part of the engine's file given back to the file system.
-    void Run()
-    {
-        while (true) {
-            ssize_t copied = ::copy_file_range(source.get(), &read, destination.get(), &written, 1 << 20, 0);
-            if (copied > 0)
-                continue;
-            if (copied == 0)
-                break;
-            if (errno == EINTR)
-                continue;
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-                RunByHand();
-                break;
-            }
-            error = errno;
-            return;
-        }
-        off_t done = read & ~off_t(0xFFFF);
-        if (done > 0)
-            ::fallocate(source.get(), FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, done);
-    }
-
-    void RunByHand()
-    {
-        std::array<char, 256 * 1024> buffer;
-        while (true) {
-            ssize_t got = ::pread(source.get(), buffer.data(), buffer.size(), read);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                error = got < 0 ? errno : 0;
-                return;
-            }
-            for (ssize_t put = 0; put < got;) {
-                ssize_t n = ::pwrite(destination.get(), buffer.data() + put, std::size_t(got - put), written);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0) {
-                    error = errno;
-                    return;
-                }
-                put += n;
-                written += n;
-            }
-            read += got;
-        }
-    }
-};
-
-EngineDownload::EngineDownload(WebKitDownload* download) : _download(download)
+EngineDownload::EngineDownload(Key, GObjectPtr<WebKitDownload> download) : _download(std::move(download))
 {
     static bool watching = false;
     if (!std::exchange(watching, true))
@@ -169,7 +117,7 @@ EngineDownload::EngineDownload(WebKitDownload* download) : _download(download)
     Live().insert(this);
     // The request, read now, is kept by the engine's download object: read
     // again later, it needs nothing the engine may have lost.
-    webkit_download_get_request(_download);
+    webkit_download_get_request(_download.get());
     FindNetworkProcess();
 }
 
@@ -178,10 +126,19 @@ EngineDownload::~EngineDownload()
     Live().erase(this);
     if (_stallTimer)
         g_source_remove(_stallTimer);
-    g_signal_handlers_disconnect_by_data(_download, this);
+    g_signal_handlers_disconnect_by_data(_download.get(), this);
     _staging.reset();
-    // Only a reference dropped: the engine's object outlives its download.
-    g_object_unref(_download);
+    // Only a reference dropped with _download: the engine's object outlives
+    // its download.
+}
+
+std::shared_ptr<EngineDownload> EngineDownload::Make(GObjectPtr<WebKitDownload> download, AddressKnown addressKnown)
+{
+    auto self = std::make_shared<EngineDownload>(Key{}, std::move(download));
+    self->_self = self;
+    self->_addressKnown = std::move(addressKnown);
+    self->Connect();
+    return self;
 }
 
 void EngineDownload::FindNetworkProcess()
@@ -203,7 +160,7 @@ void EngineDownload::OnNetworkProcessEnded()
 {
     auto keepAlive = shared_from_this();
     _lost = true;
-    g_signal_handlers_disconnect_by_data(_download, this);
+    g_signal_handlers_disconnect_by_data(_download.get(), this);
     if (!_failure)
         _failure = Failure{message::NetworkProcessEnded(Server())};
     // As if the engine had failed it: what it wrote is still copied.
@@ -212,22 +169,17 @@ void EngineDownload::OnNetworkProcessEnded()
 
 void EngineDownload::Track(WebKitDownload* download, AddressKnown addressKnown)
 {
-    std::shared_ptr<EngineDownload> self(new EngineDownload(WEBKIT_DOWNLOAD(g_object_ref(download))));
-    self->_self = self;
-    self->_addressKnown = std::move(addressKnown);
-    self->Connect();
+    Make(GObjectPtr<WebKitDownload>::Ref(download), std::move(addressKnown));
 }
 
 std::shared_ptr<EngineDownload> EngineDownload::Begin(std::string const& uri)
 {
     beginning = true;
-    WebKitDownload* download = webkit_network_session_download_uri(engine::SharedNetworkSession(), uri.c_str());
+    auto download = GObjectPtr<WebKitDownload>::Adopt(
+        webkit_network_session_download_uri(engine::SharedNetworkSession(), uri.c_str()));
     beginning = false;
-    g_object_set_data(G_OBJECT(download), begunHereKey, GINT_TO_POINTER(1));
-    std::shared_ptr<EngineDownload> self(new EngineDownload(download));
-    self->_self = self;
-    self->Connect();
-    return self;
+    g_object_set_data(G_OBJECT(download.get()), begunHereKey, GINT_TO_POINTER(1));
+    return Make(std::move(download));
 }
 
 bool EngineDownload::IsBegunHere(WebKitDownload* download)
@@ -235,36 +187,42 @@ bool EngineDownload::IsBegunHere(WebKitDownload* download)
     return beginning || g_object_get_data(G_OBJECT(download), begunHereKey);
 }
 
-std::shared_ptr<EngineDownload> EngineDownload::TakeFrom(
-    std::shared_ptr<foundation::detail::UriAttachment> const& attachment)
+std::shared_ptr<EngineDownload> EngineDownload::TakeFrom(foundation::Uri const& uri)
 {
-    auto claim = std::dynamic_pointer_cast<Claim>(attachment);
-    return claim ? std::exchange(claim->download, nullptr) : nullptr;
+    if (auto attachment = foundation::detail::AttachmentOf(uri)) {
+        auto claim = std::dynamic_pointer_cast<Claim>(attachment);
+        return claim ? std::exchange(claim->download, nullptr) : nullptr;
+    }
+    // The address parsed again from its text holds nothing.
+    for (Claim* waiting : Waiting())
+        if (waiting->download && waiting->address == uri.RawUri())
+            return std::exchange(waiting->download, nullptr);
+    return nullptr;
 }
 
 void EngineDownload::Connect()
 {
-    g_signal_connect(_download, "decide-destination",
-                     G_CALLBACK(+[](WebKitDownload*, char*, gpointer self) -> gboolean {
-                         static_cast<EngineDownload*>(self)->OnDestinationWanted();
+    g_signal_connect(_download.get(), "decide-destination",
+                     G_CALLBACK(+[](WebKitDownload*, char* suggestedName, gpointer self) -> gboolean {
+                         static_cast<EngineDownload*>(self)->OnDestinationWanted(suggestedName);
                          // The destination comes later, from WriteInto.
                          return TRUE;
                      }),
                      this);
-    g_signal_connect(_download, "created-destination", G_CALLBACK(+[](WebKitDownload*, char*, gpointer self) {
+    g_signal_connect(_download.get(), "created-destination", G_CALLBACK(+[](WebKitDownload*, char*, gpointer self) {
                          static_cast<EngineDownload*>(self)->OnCreatedDestination();
                      }),
                      this);
-    g_signal_connect(_download, "received-data", G_CALLBACK(+[](WebKitDownload*, guint64, gpointer self) {
+    g_signal_connect(_download.get(), "received-data", G_CALLBACK(+[](WebKitDownload*, guint64, gpointer self) {
                          static_cast<EngineDownload*>(self)->OnReceivedData();
                      }),
                      this);
-    g_signal_connect(_download, "failed", G_CALLBACK(+[](WebKitDownload*, GError* error, gpointer self) {
+    g_signal_connect(_download.get(), "failed", G_CALLBACK(+[](WebKitDownload*, GError* error, gpointer self) {
                          static_cast<EngineDownload*>(self)->OnFailed(error);
                      }),
                      this);
     g_signal_connect(
-        _download, "finished",
+        _download.get(), "finished",
         G_CALLBACK(+[](WebKitDownload*, gpointer self) { static_cast<EngineDownload*>(self)->OnFinished(); }), this);
 }
 
@@ -272,22 +230,25 @@ void EngineDownload::ReportAddress(std::string const& address)
 {
     if (!_addressKnown)
         return;
-    WebKitURIResponse* response = webkit_download_get_response(_download);
+    WebKitURIResponse* response = webkit_download_get_response(_download.get());
     char const* mediaType = response ? webkit_uri_response_get_mime_type(response) : nullptr;
     // From the main loop, not from inside the engine's signal.
-    foundation::PostToUIThread(
-        [addressKnown = std::exchange(_addressKnown, {}), address, mediaType = std::string(mediaType ? mediaType : ""),
-         self = shared_from_this()] { addressKnown(address, mediaType, std::make_shared<Claim>(self)); });
+    foundation::PostToUIThread([addressKnown = std::exchange(_addressKnown, {}), address,
+                                mediaType = std::string(mediaType ? mediaType : ""), suggestedName = _suggestedName,
+                                self = shared_from_this()] {
+        addressKnown(address, mediaType, suggestedName, std::make_shared<Claim>(self, address));
+    });
 }
 
-void EngineDownload::OnDestinationWanted()
+void EngineDownload::OnDestinationWanted(char const* suggestedName)
 {
     auto keepAlive = shared_from_this();
+    _suggestedName = suggestedName ? suggestedName : "";
     FindNetworkProcess();
     _destinationWanted = true;
-    WebKitURIResponse* response = webkit_download_get_response(_download);
+    WebKitURIResponse* response = webkit_download_get_response(_download.get());
     char const* responseUri = response ? webkit_uri_response_get_uri(response) : nullptr;
-    WebKitURIRequest* request = webkit_download_get_request(_download);
+    WebKitURIRequest* request = webkit_download_get_request(_download.get());
     ReportAddress(responseUri && *responseUri ? responseUri : webkit_uri_request_get_uri(request));
     if (unsigned status = response ? webkit_uri_response_get_status_code(response) : 0; status >= 400)
         return FailWith(message::ErrorStatus(status, soup_status_get_phrase(status)));
@@ -301,9 +262,7 @@ void EngineDownload::WriteInto(storage::detail::UniqueFd destination, std::strin
         done(_failure ? _failure : Failure{message::BrokenOff(Server(), "")});
         return;
     }
-    _copy = std::make_unique<Copy>();
-    _copy->destination = std::move(destination);
-    _copy->path = std::move(path);
+    _copy = std::make_unique<StagedCopy>(std::move(destination), std::move(path));
     _done = std::move(done);
     _lastData = g_get_monotonic_time();
     RestartStallTimer();
@@ -318,7 +277,7 @@ void EngineDownload::Cancel()
     if (!_failure)
         _failure = Failure{message::BrokenOff(Server(), "загрузка отменена")};
     if (EngineHasIt())
-        webkit_download_cancel(_download);
+        webkit_download_cancel(_download.get());
 }
 
 void EngineDownload::SetDestination()
@@ -331,75 +290,55 @@ void EngineDownload::SetDestination()
     if (!_staging)
         return FailWith(message::StagingNotMade(parent, foundation::FailureReasonOfErrno(error)), true);
     GCharPtr destination(g_build_filename(_staging->Path().c_str(), stagedName, nullptr));
-    webkit_download_set_allow_overwrite(_download, FALSE);
-    webkit_download_set_destination(_download, destination.get());
+    webkit_download_set_allow_overwrite(_download.get(), FALSE);
+    webkit_download_set_destination(_download.get(), destination.get());
 }
 
 void EngineDownload::OnCreatedDestination()
 {
-    if (!_copy || _copy->source || !_staging)
-        return;
-    // The engine writes under its part name and renames at the end: hold
-    // whichever is there now, so that a rename or a deletion later does not
+    // Held from the start, so that a rename or a deletion later does not
     // take the content away before it is copied.
-    for (char const* name : {stagedPartName, stagedName}) {
-        GCharPtr path(g_build_filename(_staging->Path().c_str(), name, nullptr));
-        storage::detail::UniqueFd fd(::open(path.get(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        struct stat status {};
-        if (fd && ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode)) {
-            _copy->source = std::move(fd);
-            return;
-        }
-    }
+    if (_copy && _staging)
+        _copy->HoldSource(_staging->Path());
 }
 
 void EngineDownload::OnReceivedData()
 {
     FindNetworkProcess();
     _lastData = g_get_monotonic_time();
-    CopyMore();
+    if (_copy && _copy->Due(webkit_download_get_received_data_length(_download.get())))
+        StartCopy();
 }
 
-bool EngineDownload::CopyMore()
+bool EngineDownload::StartCopy()
 {
-    if (!_copy || _copy->error)
+    if (!_copy)
         return false;
-    if (_copying) {
-        _moreToCopy = true;
-        return true;
-    }
-    if (!_copy->source)
-        OnCreatedDestination();
-    if (!_copy->source)
+    if (!_copy->HasSource() && _staging)
+        _copy->HoldSource(_staging->Path());
+    if (!_copy->CanStart())
         return false;
-    _copying = true;
-    _moreToCopy = false;
-    GTask* task = g_task_new(
-        nullptr, nullptr,
-        [](GObject*, GAsyncResult*, gpointer data) { FromUserData<EngineDownload>(data)->OnCopied(); },
-        ToUserData(shared_from_this()));
-    g_task_set_task_data(task, _copy.get(), nullptr);
-    g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer copy, GCancellable*) {
-        static_cast<Copy*>(copy)->Run();
-        g_task_return_boolean(running, TRUE);
-    });
-    g_object_unref(task);
+    _lastCopyStarted = _engineFinished;
+    _copy->Start([self = shared_from_this()] { self->OnCopied(); });
     return true;
 }
 
 void EngineDownload::OnCopied()
 {
-    _copying = false;
-    if (_copy->error) {
-        int error = _copy->error;
-        FailWith(message::WriteFailed(_copy->path, foundation::FailureReasonOfErrno(error)));
+    if (int error = _copy->Error()) {
+        FailWith(message::WriteFailed(_copy->Path(), foundation::FailureReasonOfErrno(error)));
         if (_engineFinished)
             Conclude();
         return;
     }
-    if (_moreToCopy && CopyMore())
+    if (!_engineFinished) {
+        // What came while this copy ran.
+        if (_copy->Due(webkit_download_get_received_data_length(_download.get())))
+            StartCopy();
         return;
-    if (_engineFinished)
+    }
+    // Once the engine is done, one more copy takes whatever is left.
+    if (_lastCopyStarted || !StartCopy())
         Conclude();
 }
 
@@ -407,7 +346,7 @@ void EngineDownload::OnFailed(GError const* error)
 {
     if (!_failure)
         _failure = Describe(error);
-    WebKitURIRequest* request = webkit_download_get_request(_download);
+    WebKitURIRequest* request = webkit_download_get_request(_download.get());
     ReportAddress(webkit_uri_request_get_uri(request));
 }
 
@@ -416,11 +355,11 @@ void EngineDownload::OnFinished()
     auto keepAlive = shared_from_this();
     _engineFinished = true;
     // What is left in the engine's file, after a failure too: the file keeps
-    // everything that arrived.
-    if (!_copying && !CopyMore())
+    // everything that arrived. A copy under way is followed by that one.
+    if (_copy && _copy->Running())
+        return;
+    if (!StartCopy())
         Conclude();
-    else if (_copying)
-        _moreToCopy = true;
 }
 
 void EngineDownload::OnStalled()
@@ -459,18 +398,18 @@ void EngineDownload::FailWith(std::string message, bool inStaging)
     if (!_failure)
         _failure = Failure{std::move(message), inStaging};
     if (engineHasIt)
-        webkit_download_cancel(_download);
+        webkit_download_cancel(_download.get());
 }
 
 std::optional<EngineDownload::Failure> EngineDownload::CheckComplete() const
 {
-    guint64 received = webkit_download_get_received_data_length(_download);
-    if (guint64(_copy->written) != received)
-        return Failure{message::WriteFailed(_copy->path, "записано " + std::to_string(_copy->written) + " байт из " +
-                                                             std::to_string(received))};
+    guint64 received = webkit_download_get_received_data_length(_download.get());
+    if (_copy->Written() != received)
+        return Failure{message::WriteFailed(_copy->Path(), "записано " + std::to_string(_copy->Written()) +
+                                                               " байт из " + std::to_string(received))};
     // Only a body sent as it is can be counted against its announced length:
     // a decoded one has a length of its own.
-    WebKitURIResponse* response = webkit_download_get_response(_download);
+    WebKitURIResponse* response = webkit_download_get_response(_download.get());
     SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
     if (!headers || soup_message_headers_get_encoding(headers) != SOUP_ENCODING_CONTENT_LENGTH)
         return std::nullopt;
@@ -490,29 +429,12 @@ void EngineDownload::Conclude()
     _concluded = true;
     if (_stallTimer)
         g_source_remove(std::exchange(_stallTimer, 0));
-    g_signal_handlers_disconnect_by_data(_download, this);
+    g_signal_handlers_disconnect_by_data(_download.get(), this);
     if (!_failure && _copy)
         _failure = CheckComplete();
-    // Closing a large file that was just written, and deleting the staged
-    // one, can take the file system a while: not on the main loop.
-    struct Leftovers {
-        std::unique_ptr<Copy> copy;
-        std::optional<StagingFolder> staging;
-    };
-    auto* leftovers = new Leftovers{std::move(_copy), std::move(_staging)};
+    std::optional<StagingFolder> staging = std::move(_staging);
     _staging.reset();
-    GTask* task = g_task_new(
-        nullptr, nullptr,
-        [](GObject*, GAsyncResult*, gpointer data) { FromUserData<EngineDownload>(data)->OnConcluded(); },
-        ToUserData(shared_from_this()));
-    g_task_set_task_data(task, leftovers, [](gpointer data) { delete static_cast<Leftovers*>(data); });
-    g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer data, GCancellable*) {
-        auto* left = static_cast<Leftovers*>(data);
-        left->copy.reset();
-        left->staging.reset();
-        g_task_return_boolean(running, TRUE);
-    });
-    g_object_unref(task);
+    StagedCopy::Release(std::move(_copy), std::move(staging), [self = shared_from_this()] { self->OnConcluded(); });
 }
 
 void EngineDownload::OnConcluded()
@@ -525,23 +447,22 @@ void EngineDownload::OnConcluded()
 
 std::string EngineDownload::Server() const
 {
-    WebKitURIResponse* response = webkit_download_get_response(_download);
+    WebKitURIResponse* response = webkit_download_get_response(_download.get());
     char const* address = response ? webkit_uri_response_get_uri(response) : nullptr;
     if (!address || !*address)
-        address = webkit_uri_request_get_uri(webkit_download_get_request(_download));
-    GUri* uri = address ? g_uri_parse(address, G_URI_FLAGS_PARSE_RELAXED, nullptr) : nullptr;
+        address = webkit_uri_request_get_uri(webkit_download_get_request(_download.get()));
+    foundation::GUriPtr uri(address ? g_uri_parse(address, G_URI_FLAGS_PARSE_RELAXED, nullptr) : nullptr);
     if (!uri)
         return "(адрес без сервера)";
-    std::string server = g_uri_get_host(uri) ? g_uri_get_host(uri) : g_uri_get_scheme(uri);
-    if (int port = g_uri_get_port(uri); port > 0)
+    std::string server = g_uri_get_host(uri.get()) ? g_uri_get_host(uri.get()) : g_uri_get_scheme(uri.get());
+    if (int port = g_uri_get_port(uri.get()); port > 0)
         server += ":" + std::to_string(port);
-    g_uri_unref(uri);
     return OutsideText(server, 100);
 }
 
 EngineDownload::Failure EngineDownload::Describe(GError const* error) const
 {
-    WebKitURIResponse* response = webkit_download_get_response(_download);
+    WebKitURIResponse* response = webkit_download_get_response(_download.get());
     // The engine fails an error answer with the server's reason phrase.
     if (unsigned status = response ? webkit_uri_response_get_status_code(response) : 0; status >= 400) {
         std::string phrase = error && error->message ? error->message : "";

@@ -2,9 +2,56 @@
 
 // A download made by the web engine in the browsing session, so that it goes
 // with the tab's cookies and is the response the tab already has.
+//
+// The road of one download, in order:
+//  1. A response the view cannot show: the view's "decide-policy" makes it a
+//     download (WebView), and the session's "download-started" hands it to
+//     Track (ViewDownloads). An address the application asks for with no
+//     view behind it is started by Begin instead (DownloadOperation), and
+//     "download-started" leaves that one alone (IsBegunHere).
+//  2. The engine asks for a destination once the response has come
+//     ("decide-destination"): the address and media type are reported, once
+//     and from the main loop (AddressKnown), with a claim on the download.
+//     An error status fails it there and then.
+//  3. The view raises UnviewableContentIdentified with a Uri that holds the
+//     claim (WebView::ReportUnviewable attaches it). The claim keeps the
+//     download waiting for as long as that address is held; let go with no
+//     one taking it, it cancels the download.
+//  4. The download run creates the file (DownloadsFolder::CreateFileAsync),
+//     and BackgroundDownloader::CreateDownload takes the download from the
+//     claim (TakeFrom); any other address makes a new request (Begin).
+//  5. DownloadOperation::StartAsync opens the file and calls WriteInto,
+//     which gives the engine its destination: a file in a staging folder of
+//     its own (StagingFolder).
+//  6. As the engine reports data ("received-data"), StagedCopy follows it
+//     on a worker thread into the file, step by step, and gives the copied
+//     part of the staged file back.
+//  7. "finished" or "failed", or the end of the engine's network process:
+//     what is left is copied, the body is checked against what was announced
+//     (CheckComplete), the files and the staging folder are let go off the
+//     main loop, and `done` runs.
+//
+// Why staging: the engine writes under a name of its own beside the
+// destination and renames it at the end, deletes it on a failure, and will
+// not write into a file that exists (allowed to, it replaces it). The file
+// in Downloads is created exclusively, never replaced or followed, and
+// keeps what arrived when the transfer fails: so the engine is given a
+// private folder, and every byte is copied from there into that file.
+//
+// Only the very Uri object the view reported carries the claim (and its
+// copies). A Uri parsed again from the same text finds the claim too, as
+// long as the reported one is still held (TakeFrom): so re-parsing the
+// address never starts a second request for a download that is waiting.
+//
+// When the engine's network process ends, its downloads are lost to it: the
+// engine reports nothing more about them and must not be called about them
+// again. Such a download fails at once, and nothing calls into it after.
 
+#include "platform/foundation/GObjectPtr.h"
+#include "platform/foundation/Uri.h"
 #include "platform/foundation/UriAttachment.h"
 #include "platform/storage/UniqueFd.h"
+#include "platform/transfer/StagedCopy.h"
 #include "platform/transfer/StagingFolder.h"
 
 #include <chrono>
@@ -19,20 +66,19 @@ typedef struct _GError GError;
 
 namespace platform::transfer::detail {
 
-// The engine writes into a staging folder of its own, renames its file at
-// the end and deletes it on failure; so it is given a private folder, and
-// each piece it writes is copied from there into the file the download was
-// made for. That file is the one written, under its own name, and keeps
-// what arrived when the transfer fails.
-//
-// When the engine's network process ends, its downloads are lost to it: the
-// engine reports nothing more about them and must not be called about them
-// again. Such a download fails at once, and nothing calls into it after.
 class EngineDownload : public std::enable_shared_from_this<EngineDownload> {
+    // Only this class makes one (through make_shared).
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
-    // The address to report and what the server called its content.
-    using AddressKnown = std::function<void(std::string const& address, std::string const& mediaType,
-                                            std::shared_ptr<foundation::detail::UriAttachment> claim)>;
+    // The address to report, what the server called its content, and the
+    // name the page or the server gave it (a link's download attribute, a
+    // Content-Disposition name; empty when none).
+    using AddressKnown =
+        std::function<void(std::string const& address, std::string const& mediaType, std::string const& suggestedName,
+                           std::shared_ptr<foundation::detail::UriAttachment> claim)>;
     struct Failure {
         std::string message;
         // The staging folder failed, not the file written into.
@@ -51,8 +97,10 @@ public:
     static std::shared_ptr<EngineDownload> Begin(std::string const& uri);
     // Whether the engine's download is one that Begin is making.
     static bool IsBegunHere(WebKitDownload* download);
-    // The download a claim holds, taken from it; null for anything else.
-    static std::shared_ptr<EngineDownload> TakeFrom(std::shared_ptr<foundation::detail::UriAttachment> const& claim);
+    // The download waiting for `uri`, taken from its claim: the one `uri`
+    // holds, else the longest waiting one reported for the same text. Null
+    // when there is none.
+    static std::shared_ptr<EngineDownload> TakeFrom(foundation::Uri const& uri);
 
     // Writes the content into `destination` (the file at `path`, named in
     // messages). `done` runs once, from the main loop. Callable once.
@@ -63,13 +111,14 @@ public:
     // Without a byte for this long, a transfer fails.
     static std::chrono::milliseconds StallLimit;
 
+    EngineDownload(Key, foundation::GObjectPtr<WebKitDownload> download);
     ~EngineDownload();
 
 private:
-    struct Copy;
-    explicit EngineDownload(WebKitDownload* download);
+    static std::shared_ptr<EngineDownload> Make(foundation::GObjectPtr<WebKitDownload> download,
+                                                AddressKnown addressKnown = {});
     void Connect();
-    void OnDestinationWanted();
+    void OnDestinationWanted(char const* suggestedName);
     void OnCreatedDestination();
     void OnReceivedData();
     void OnFailed(GError const* error);
@@ -82,8 +131,9 @@ private:
     bool EngineHasIt();
     void FindNetworkProcess();
     void SetDestination();
-    // False when there is nothing to copy from, or copying broke down.
-    bool CopyMore();
+    // False when no copy could start (nothing to copy from yet, one runs,
+    // or copying broke down).
+    bool StartCopy();
     void OnCopied();
     void Conclude();
     void OnConcluded();
@@ -94,19 +144,19 @@ private:
     std::optional<Failure> CheckComplete() const;
     void RestartStallTimer();
 
-    WebKitDownload* _download;
+    foundation::GObjectPtr<WebKitDownload> _download;
     std::shared_ptr<EngineDownload> _self; // while the engine works on it
     AddressKnown _addressKnown;
+    std::string _suggestedName; // as the engine gave it when it wanted a destination
     Done _done;
-    std::unique_ptr<Copy> _copy;
+    std::unique_ptr<StagedCopy> _copy;
     std::optional<StagingFolder> _staging;
     std::optional<Failure> _failure;
     std::uint64_t _networkProcess = 0; // the one doing the transfer, once found
     bool _lost = false;                // by the engine, with its network process
     bool _destinationWanted = false;
     bool _engineFinished = false;
-    bool _copying = false;
-    bool _moreToCopy = false;
+    bool _lastCopyStarted = false; // the one begun after the engine finished
     bool _concluded = false;
     unsigned _stallTimer = 0;
     std::int64_t _lastData = 0; // monotonic microseconds

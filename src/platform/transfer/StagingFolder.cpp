@@ -1,8 +1,9 @@
 #include "platform/transfer/StagingFolder.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "platform/storage/OffMainLoop.h"
 
-#include <gio/gio.h>
+#include <glib.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -153,25 +154,7 @@ std::string StagingParent()
 
 void RemoveAbandonedStagingFolders(std::string parent, std::function<void()> done)
 {
-    struct Sweep {
-        std::string parent;
-        std::function<void()> done;
-    };
-    GTask* task = g_task_new(
-        nullptr, nullptr,
-        [](GObject*, GAsyncResult* result, gpointer) {
-            auto* sweep = static_cast<Sweep*>(g_task_get_task_data(G_TASK(result)));
-            if (sweep->done)
-                sweep->done();
-        },
-        nullptr);
-    g_task_set_task_data(task, new Sweep{std::move(parent), std::move(done)},
-                         [](gpointer data) { delete static_cast<Sweep*>(data); });
-    g_task_run_in_thread(task, [](GTask* running, gpointer, gpointer data, GCancellable*) {
-        RemoveAbandoned(static_cast<Sweep*>(data)->parent);
-        g_task_return_boolean(running, TRUE);
-    });
-    g_object_unref(task);
+    storage::detail::RunOffMainLoop([parent = std::move(parent)] { RemoveAbandoned(parent); }, std::move(done));
 }
 
 } // namespace platform::transfer::detail

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/PackageIdentity.h"
+#include "platform/engine/NetworkProtocol.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/HandleMembers.h"
 #include "platform/transfer/StagingFolder.h"
@@ -74,6 +75,7 @@ Application Application::Current()
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
     detail::ChooseRenderer();
+    engine::KeepNetworkOnHttp1();
     // The name assistive technology announces for the application and for
     // its windows that have no title of their own.
     g_set_application_name(package::DisplayName);

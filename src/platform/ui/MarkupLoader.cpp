@@ -256,7 +256,7 @@ public:
     {
         int line = 0;
         g_markup_parse_context_get_position(_context, &line, nullptr);
-        throw foundation::PlatformError(int32_t(0x802B000A),
+        throw foundation::PlatformError(foundation::ErrorCode::MarkupParse,
                                         "The markup is invalid (line " + std::to_string(line) + "): " + message + ".");
     }
 
@@ -433,7 +433,8 @@ void LoadMarkup(PageBase& page, IComponentConnector* connector, std::string_view
     if (state.error)
         std::rethrow_exception(state.error);
     if (!parsed)
-        throw foundation::PlatformError(int32_t(0x802B000A), "The markup cannot be read: " + error.Message());
+        throw foundation::PlatformError(foundation::ErrorCode::MarkupParse,
+                                        "The markup cannot be read: " + error.Message());
 }
 
 void Application::LoadComponent(foundation::ObjectImpl& component, foundation::Uri const& resourceLocator,
@@ -447,8 +448,9 @@ void Application::LoadComponent(foundation::ObjectImpl& component, foundation::U
     foundation::GErrorOut error;
     foundation::GBytesPtr bytes(g_resources_lookup_data(path.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, error.get()));
     if (!bytes)
-        throw foundation::PlatformError(int32_t(0x80070002), "Cannot find the markup '" + resourceLocator.RawUri() +
-                                                                 "': " + error.Message());
+        throw foundation::PlatformError(foundation::ErrorCode::FileNotFound, "Cannot find the markup '" +
+                                                                                 resourceLocator.RawUri() +
+                                                                                 "': " + error.Message());
     gsize size = 0;
     auto const* data = static_cast<char const*>(g_bytes_get_data(bytes.get(), &size));
     LoadMarkup(*page, dynamic_cast<IComponentConnector*>(&component), std::string_view(data, size));

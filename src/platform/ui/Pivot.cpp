@@ -27,6 +27,38 @@ constexpr detail::WindowShortcuts::Key tabKeys[] = {
     {GDK_KEY_F4, ctrl, CloseTab},
 };
 
+// The toolkit's notebook (GTK 4.8) takes a reference to the tab label a
+// page is made with and, when the page goes, forgets the label without
+// giving that reference back: every closed tab's header would stay alive,
+// with all its widgets. Whether this toolkit does so is found out once, on
+// a notebook of our own: a removed page's label that nothing else holds
+// must be finalized.
+bool NotebookKeepsRemovedTabLabels()
+{
+    static bool const keeps = [] {
+        GtkWidget* label = GTK_WIDGET(g_object_ref_sink(gtk_label_new(nullptr)));
+        bool finalized = false;
+        auto gone = [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; };
+        g_object_weak_ref(G_OBJECT(label), gone, &finalized);
+        {
+            auto notebook = foundation::GObjectPtr<GtkWidget>::RefSink(gtk_notebook_new());
+            gtk_notebook_append_page(GTK_NOTEBOOK(notebook.get()), gtk_label_new(nullptr), label);
+            gtk_notebook_remove_page(GTK_NOTEBOOK(notebook.get()), 0);
+        }
+        g_object_unref(label);
+        if (finalized)
+            return false;
+        g_object_weak_unref(G_OBJECT(label), gone, &finalized);
+        // The one reference left, if nothing else holds the label, is the
+        // notebook's.
+        bool kept = G_OBJECT(label)->ref_count == 1;
+        if (kept)
+            g_object_unref(label);
+        return kept;
+    }();
+    return keeps;
+}
+
 } // namespace
 
 class PivotImpl final : public FrameworkElementImpl {
@@ -135,6 +167,10 @@ private:
             throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
         idleTabs.Adding(*pivotItem);
         gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
+        // The page would never give its reference back; the item's own and
+        // the tab's (its parent) keep the label alive while it is shown.
+        if (NotebookKeepsRemovedTabLabels())
+            g_object_unref(pivotItem->tabLabel.get());
         idleTabs.Added(*pivotItem);
         pivotItem->AnnounceHeader();
     }

@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unistd.h>
@@ -29,13 +30,6 @@ std::vector<StartValue>& Started()
     return started;
 }
 
-void Change(char const* name, std::string const& value)
-{
-    char const* before = g_getenv(name);
-    Started().push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
-    g_setenv(name, value.c_str(), TRUE);
-}
-
 bool HasFlag(std::string_view flags, std::string_view flag)
 {
     // GDK reads the list split at any of these, as g_parse_debug_string does.
@@ -53,6 +47,18 @@ bool HasFlag(std::string_view flags, std::string_view flag)
 }
 
 } // namespace
+
+void ChangeStartEnvironment(char const* name, std::string const& value)
+{
+    // Changed again, it still had the first value when the browser started.
+    bool recorded = std::any_of(Started().begin(), Started().end(),
+                                [&](StartValue const& started) { return std::strcmp(started.name, name) == 0; });
+    if (!recorded) {
+        char const* before = g_getenv(name);
+        Started().push_back({name, before ? std::optional<std::string>(before) : std::nullopt});
+    }
+    g_setenv(name, value.c_str(), TRUE);
+}
 
 std::optional<std::string> RendererDebugFlags(char const* userRenderer, char const* userDebugFlags, bool softwareGl)
 {
@@ -98,9 +104,9 @@ void ChooseRenderer()
     std::optional<std::string> flags = RendererDebugFlags(userRenderer, g_getenv(debugVariable), IsGlSoftware());
     if (!flags)
         return;
-    Change(debugVariable, *flags);
+    ChangeStartEnvironment(debugVariable, *flags);
     // Named as well, so that GTK does not try GL first for every window.
-    Change("GSK_RENDERER", "cairo");
+    ChangeStartEnvironment("GSK_RENDERER", "cairo");
     // The first web view asks EGL about the display although nothing in this
     // process will draw with GL; on llvmpipe the answer costs loading Mesa and
     // LLVM, some 60 ms before the first page can start. The GL dispatch

@@ -26,10 +26,11 @@ void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer
         return;
     }
     std::weak_ptr<WebViewImpl> weak = std::static_pointer_cast<WebViewImpl>(impl->shared_from_this());
-    EngineDownload::Track(download, [weak](std::string const& uri, std::string const& mediaType, auto claim) {
+    EngineDownload::Track(download, [weak](std::string const& uri, std::string const& mediaType,
+                                           std::string const& suggestedName, auto claim) {
         // A view gone by now takes the claim with it, and so the download.
         if (auto self = weak.lock())
-            self->ReportUnviewable(uri, mediaType, std::move(claim));
+            self->ReportUnviewable(uri, mediaType, suggestedName, std::move(claim));
     });
 }
 

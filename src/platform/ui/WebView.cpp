@@ -266,6 +266,7 @@ void WebViewImpl::OnTitleRead(JSCValue* value)
 }
 
 void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& mediaType,
+                                   std::string const& suggestedName,
                                    std::shared_ptr<foundation::detail::UriAttachment> claim)
 {
     foundation::Uri address = UriOrNull(uri.c_str());
@@ -275,7 +276,7 @@ void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& me
     }
     // The address holds the download until a run takes it, or lets it go.
     foundation::detail::Attach(address, std::move(claim));
-    unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType));
+    unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType, suggestedName));
 }
 
 WebView::WebView() : Handle(std::make_shared<WebViewImpl>()) {}

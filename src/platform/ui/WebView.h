@@ -24,16 +24,21 @@ private:
 
 class WebViewUnviewableContentIdentifiedEventArgs {
 public:
-    WebViewUnviewableContentIdentifiedEventArgs(foundation::Uri uri, std::string mediaType)
-        : _uri(std::move(uri)), _mediaType(std::move(mediaType))
+    WebViewUnviewableContentIdentifiedEventArgs(foundation::Uri uri, std::string mediaType,
+                                                std::string suggestedFileName = {})
+        : _uri(std::move(uri)), _mediaType(std::move(mediaType)), _suggestedFileName(std::move(suggestedFileName))
     {
     }
     foundation::Uri Uri() const { return _uri; }
     std::string MediaType() const { return _mediaType; }
+    // The name the page gave the content (a link's download attribute) or
+    // the server's Content-Disposition name; empty when there is none.
+    std::string SuggestedFileName() const { return _suggestedFileName; }
 
 private:
     foundation::Uri _uri;
     std::string _mediaType;
+    std::string _suggestedFileName;
 };
 
 class WebView;

@@ -43,7 +43,7 @@ struct WebViewImpl final : FrameworkElementImpl {
     void GoBack();
     void OnLoadChanged(int event); // a WebKitLoadEvent
     void OnTitleRead(JSCValue* value);
-    void ReportUnviewable(std::string const& uri, std::string const& mediaType,
+    void ReportUnviewable(std::string const& uri, std::string const& mediaType, std::string const& suggestedName,
                           std::shared_ptr<foundation::detail::UriAttachment> claim);
 
     // The page asks for a window on `uri` (an http or https address): the
