@@ -2,19 +2,27 @@
 // key=value pairs.
 //
 //   quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50]
-//                        [--settle S] [--gap S] [--timeout S] -- PROGRAM ARGS...
+//                        [--settle S] [--gap S] [--timeout S] [--window WxH]
+//                        [--scroll S] [--idle S] -- PROGRAM ARGS...
 //
 // FILE is the loopback server's request log: every "<microseconds> /loaded"
 // line in it is a page's load event. The session:
 //   1. starts PROGRAM and waits for its first top-level window to be mapped
 //      (mapped_ms) and for the home page's load event (loaded_ms), both from
-//      the exec;
+//      the exec; with --window, it makes the window that size first;
 //   2. opens new tabs one at a time, GAP seconds apart, until the largest
 //      count of --tabs is open; each new tab's time runs from the input event
 //      that asks for it to the load event of its page (newtab_ms=...);
 //   3. at each count of --tabs, waits SETTLE seconds and reads the memory of
 //      the browser (ui_*) and of its whole process tree (tree_*, procs) from
-//      /proc/PID/smaps_rollup, suffixed with the count: tree_dirty_10=KiB.
+//      /proc/PID/smaps_rollup, suffixed with the count: tree_dirty_10=KiB;
+//   4. with --scroll, after the first count's reading, turns the mouse wheel
+//      down over the middle of the window for S seconds (25 notches a second)
+//      and waits for the page's report of its frame times, a line
+//      "<microseconds> /frames frames=N&p50=MS&..." in FILE (scroll_frames,
+//      scroll_p50, ...);
+//   5. with --idle, once the last tab has loaded, waits until S seconds have
+//      passed since, and reads the memory again (suffixed _idle).
 // Then it stops the whole process tree.
 //
 // ACTION is what a user does for a new tab, sent through the XTEST extension:
@@ -59,10 +67,15 @@ struct Options {
     double settle = 3;
     double gap = 0.5;
     double timeout = 60;
+    int width = 0;
+    int height = 0;
+    double scroll = 0;
+    double idle = 0;
     char** program = nullptr;
 };
 
-// Follows the server's log and finds load events in it.
+// Follows the server's log and finds requests in it: load events, frame
+// reports.
 class LoadLog {
 public:
     explicit LoadLog(std::string path) : _path(std::move(path)) {}
@@ -71,11 +84,21 @@ public:
     // for it until TIMEOUT seconds have gone by.
     long long WaitForLoad(long long since, double timeout)
     {
+        std::string unused;
+        return WaitFor("/loaded", since, timeout, unused);
+    }
+
+    // The same for the first request for PATH, and what followed the path
+    // on its line (the query).
+    long long WaitFor(std::string const& path, long long since, double timeout, std::string& rest)
+    {
         double deadline = Now() + timeout;
         while (true) {
-            for (long long at : _loads)
-                if (at >= since)
-                    return at;
+            for (auto const& request : _requests)
+                if (request.at >= since && request.path == path) {
+                    rest = request.rest;
+                    return request.at;
+                }
             if (Now() > deadline)
                 return -1;
             ReadNew();
@@ -84,6 +107,12 @@ public:
     }
 
 private:
+    struct Request {
+        long long at;
+        std::string path;
+        std::string rest;
+    };
+
     void ReadNew()
     {
         std::ifstream file(_path);
@@ -91,16 +120,18 @@ private:
         std::string line;
         while (std::getline(file, line) && !file.eof()) {
             _offset += std::streamoff(line.size() + 1);
-            long long at = 0;
-            char path[64] = "";
-            if (std::sscanf(line.c_str(), "%lld %63s", &at, path) == 2 && std::strcmp(path, "/loaded") == 0)
-                _loads.push_back(at);
+            std::istringstream fields(line);
+            Request request{};
+            if (fields >> request.at >> request.path) {
+                std::getline(fields >> std::ws, request.rest);
+                _requests.push_back(std::move(request));
+            }
         }
     }
 
     std::string _path;
     std::streamoff _offset = 0;
-    std::vector<long long> _loads;
+    std::vector<Request> _requests;
 };
 
 bool OwnedBy(Display* display, Window window, std::set<pid_t> const& pids)
@@ -209,7 +240,46 @@ void Sleep(double seconds)
         usleep(useconds_t(seconds * 1e6));
 }
 
-std::string Measure(pid_t child, int tabs)
+// Without a window manager the X server makes the window that size as asked,
+// and the toolkit lays it out anew.
+void Resize(Display* display, Window window, int width, int height)
+{
+    XMoveResizeWindow(display, window, 0, 0, unsigned(width), unsigned(height));
+    XSync(display, False);
+}
+
+// Turns the wheel down over the middle of the window: 25 notches a second.
+void ScrollDown(Display* display, Window window, double seconds)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window unused;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
+    XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+    XSync(display, False);
+    double end = Now() + seconds;
+    while (Now() < end) {
+        XTestFakeButtonEvent(display, 5, True, 0);
+        XTestFakeButtonEvent(display, 5, False, 0);
+        XSync(display, False);
+        usleep(40000);
+    }
+}
+
+// "frames=N&p50=MS&..." as " scroll_frames=N scroll_p50=MS ...".
+std::string ScrollFigures(std::string const& query)
+{
+    std::ostringstream out;
+    std::istringstream pairs(query);
+    std::string pair;
+    while (std::getline(pairs, pair, '&'))
+        if (pair.find('=') != std::string::npos)
+            out << " scroll_" << pair;
+    return out.str();
+}
+
+std::string Measure(pid_t child, std::string const& tabs)
 {
     Memory ui = MemoryOf(child);
     Memory tree;
@@ -227,7 +297,7 @@ std::string Measure(pid_t child, int tabs)
         byName[name].second += one.privateDirty;
     }
     if (std::getenv("QUORVI_BENCH_VERBOSE")) {
-        std::fprintf(stderr, "  %d tab(s), private dirty by process:", tabs);
+        std::fprintf(stderr, "  %s tab(s), private dirty by process:", tabs.c_str());
         for (auto const& [name, entry] : byName)
             std::fprintf(stderr, " %s x%d %lld KiB;", name.c_str(), entry.first, entry.second);
         std::fprintf(stderr, "\n");
@@ -268,14 +338,21 @@ Options Parse(int argc, char** argv)
             options.gap = std::atof(value);
         } else if (name == "--timeout") {
             options.timeout = std::atof(value);
+        } else if (name == "--window") {
+            if (std::sscanf(value, "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+                options.height <= 0)
+                Fail("--window takes a size such as 1280x900");
+        } else if (name == "--scroll") {
+            options.scroll = std::atof(value);
+        } else if (name == "--idle") {
+            options.idle = std::atof(value);
         } else {
             Fail("unknown option " + name);
         }
     }
     if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
         Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] "
-             "[--timeout S] "
-             "-- PROGRAM ARGS...");
+             "[--timeout S] [--window WxH] [--scroll S] [--idle S] -- PROGRAM ARGS...");
     options.program = argv + i + 1;
     return options;
 }
@@ -303,6 +380,8 @@ int main(int argc, char** argv)
     pid_t child = Start(options.program);
     Window window = WaitForWindow(display, child, started, options.timeout);
     double mapped = Now() - started;
+    if (options.width)
+        Resize(display, window, options.width, options.height);
     long long loaded = log.WaitForLoad(startUs, options.timeout - (Now() - started));
     if (loaded < 0) {
         StopAll(child);
@@ -313,6 +392,7 @@ int main(int argc, char** argv)
     out << "start_us=" << startUs << " mapped_ms=" << mapped * 1000 << " loaded_ms=" << (loaded - startUs) / 1000.0;
     std::ostringstream newTabs;
     int open = 1;
+    double lastLoaded = Now();
     for (int checkpoint : options.tabs) {
         while (open < checkpoint) {
             Sleep(options.gap);
@@ -322,13 +402,30 @@ int main(int argc, char** argv)
                 StopAll(child);
                 Fail("tab " + std::to_string(open + 1) + " did not load within the time limit");
             }
+            lastLoaded = Now();
             newTabs << (open == 1 ? "" : ",") << (at - asked) / 1000.0;
             ++open;
         }
         if (waitpid(child, nullptr, WNOHANG) == child)
             Fail("the program exited during the session");
         Sleep(options.settle);
-        out << Measure(child, checkpoint);
+        out << Measure(child, std::to_string(checkpoint));
+        if (options.scroll > 0 && checkpoint == options.tabs.front()) {
+            long long began = RealMicroseconds();
+            ScrollDown(display, window, options.scroll);
+            std::string figures;
+            if (log.WaitFor("/frames", began, options.timeout, figures) < 0) {
+                StopAll(child);
+                Fail("the page sent no frame times after scrolling");
+            }
+            out << ScrollFigures(figures);
+        }
+    }
+    if (options.idle > 0) {
+        Sleep(options.idle - (Now() - lastLoaded));
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            Fail("the program exited while its tabs were idle");
+        out << Measure(child, "idle");
     }
     if (open > 1)
         out << " newtab_ms=" << newTabs.str();

@@ -2,6 +2,8 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/ui/FrameImpl.h"
+#include "platform/ui/IdleTabs.h"
+#include "platform/ui/WebViewImpl.h"
 
 #include <webkit/webkit.h>
 
@@ -34,6 +36,26 @@ std::size_t NavigationFailedListenerCount(platform::ui::Frame const& frame)
 bool HasPendingDeferrals(platform::ui::SuspendingOperation const& operation)
 {
     return platform::ui::detail::SuspendingOperationAccess::Pending(operation) > 0;
+}
+
+std::chrono::milliseconds IdleTabTime()
+{
+    return platform::ui::detail::IdleTabTime();
+}
+
+void SetIdleTabTime(std::chrono::milliseconds time)
+{
+    platform::ui::detail::SetIdleTabTime(time);
+}
+
+bool IsUnloaded(platform::ui::WebView const& view)
+{
+    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).unload->Unloaded();
+}
+
+int TimesKeptLoaded(platform::ui::WebView const& view)
+{
+    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).unload->TimesKept();
 }
 
 } // namespace quorvi::test

@@ -5,7 +5,9 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/WebView.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -24,5 +26,13 @@ std::size_t NavigationFailedListenerCount(platform::ui::Frame const& frame);
 
 // Whether a deferral taken from the operation is still to be completed.
 bool HasPendingDeferrals(platform::ui::SuspendingOperation const& operation);
+
+// How long a tab stays out of sight before its page is unloaded.
+std::chrono::milliseconds IdleTabTime();
+void SetIdleTabTime(std::chrono::milliseconds time);
+// Whether the view's page is unloaded, its web process ended; how many
+// checks found that it had to stay.
+bool IsUnloaded(platform::ui::WebView const& view);
+int TimesKeptLoaded(platform::ui::WebView const& view);
 
 } // namespace quorvi::test

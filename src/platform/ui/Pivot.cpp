@@ -1,6 +1,7 @@
 #include "platform/ui/Pivot.h"
 
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/IdleTabs.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/WindowShortcuts.h"
 
@@ -148,9 +149,12 @@ public:
         return true;
     }
 
-    foundation::VectorStore<foundation::Object> items{
-        "Only a PivotItem can be added to a Pivot.", [this](foundation::Object const& item) { AddPage(item); },
-        [this](uint32_t index) { gtk_notebook_remove_page(Notebook(), int(index)); }};
+    // Before the items: their pages leave the notebook through it.
+    detail::IdleTabs idleTabs{Notebook()};
+
+    foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
+                                                      [this](foundation::Object const& item) { AddPage(item); },
+                                                      [this](uint32_t index) { RemovePage(index); }};
 
     // Next and previous tab, and closing the selected one.
     detail::WindowShortcuts keys{Widget(), tabKeys, [this](int command) { return RunTabKey(command); }};
@@ -161,12 +165,20 @@ private:
         auto* pivotItem = dynamic_cast<PivotItemImpl*>(item.Impl().get());
         if (!pivotItem)
             throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
+        idleTabs.Adding(*pivotItem);
         gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
         // The page would never give its reference back; the item's own and
         // the tab's (its parent) keep the label alive while it is shown.
         if (NotebookKeepsRemovedTabLabels())
             g_object_unref(pivotItem->tabLabel.get());
+        idleTabs.Added(*pivotItem);
         pivotItem->AnnounceHeader();
+    }
+
+    void RemovePage(uint32_t index)
+    {
+        idleTabs.Removing(static_cast<PivotItemImpl&>(*items.Items()[index].Impl()));
+        gtk_notebook_remove_page(Notebook(), int(index));
     }
 };
 

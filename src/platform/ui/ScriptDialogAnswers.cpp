@@ -61,4 +61,14 @@ void CloseShownDialog(WebKitWebView* view)
     }
 }
 
+bool ShowsScriptDialog(WebKitWebView* view)
+{
+    for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view)); child;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (IsEngineScriptDialog(child))
+            return true;
+    }
+    return false;
+}
+
 } // namespace platform::ui::detail

@@ -14,4 +14,8 @@ void SetRefusedAnswer(WebKitScriptDialog* dialog);
 // in it does: dismissed, answered no, or staying on the page.
 void CloseShownDialog(WebKitWebView* view);
 
+// Whether the engine shows a script dialog over `view`, which the page waits
+// for.
+bool ShowsScriptDialog(WebKitWebView* view);
+
 } // namespace platform::ui::detail

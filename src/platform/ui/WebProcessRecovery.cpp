@@ -1,5 +1,6 @@
 #include "platform/ui/WebProcessRecovery.h"
 
+#include "platform/ui/PageUnload.h"
 #include "platform/ui/WebProcessErrorPage.h"
 
 #include <webkit/webkit.h>
@@ -13,6 +14,8 @@
 
 namespace platform::ui {
 namespace {
+
+constexpr char const* recoveryKey = "quorvi-web-process-recovery";
 
 // A second end this soon after the first one is not worth another try:
 // the page itself most likely brings the process down.
@@ -108,8 +111,11 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     }
 }
 
-void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
+void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data)
 {
+    // Ended on purpose while nobody looked: the page loads when shown.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && detail::WasUnloaded(view))
+        return;
     auto& recovery = Of(data);
     gint64 now = g_get_monotonic_time();
     bool endedRecently = recovery.lastEnd && now - *recovery.lastEnd < retryWindowMicroseconds;
@@ -138,11 +144,17 @@ void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
 void RecoverFromWebProcessEnds(WebKitWebView* view)
 {
     auto* recovery = new Recovery;
-    g_object_set_data_full(G_OBJECT(view), "quorvi-web-process-recovery", recovery,
+    g_object_set_data_full(G_OBJECT(view), recoveryKey, recovery,
                            [](gpointer data) { delete static_cast<Recovery*>(data); });
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), recovery);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), recovery);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), recovery);
+}
+
+bool AnswersPost(WebKitWebView* view)
+{
+    auto* recovery = static_cast<Recovery*>(g_object_get_data(G_OBJECT(view), recoveryKey));
+    return recovery && recovery->answersPost;
 }
 
 } // namespace platform::ui

@@ -13,4 +13,8 @@ namespace platform::ui {
 // Other views are not touched. Lives as long as the view.
 void RecoverFromWebProcessEnds(WebKitWebView* view);
 
+// Whether the page `view` committed last answered a form sent with POST, or
+// stands in for such an answer: loading it again would send the form again.
+bool AnswersPost(WebKitWebView* view);
+
 } // namespace platform::ui

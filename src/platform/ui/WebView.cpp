@@ -68,11 +68,16 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
                      this);
     detail::ApplyPagePolicy(View());
     RecoverFromWebProcessEnds(View());
-    inputWatch = std::make_unique<detail::PageInputWatch>(View(), [this] { activation.PageInput(); });
+    inputWatch = std::make_unique<detail::PageInputWatch>(View(), [this] {
+        activation.PageInput();
+        inputSinceCommit = true;
+    });
+    unload = std::make_unique<detail::PageUnload>(*this);
 }
 
 WebViewImpl::~WebViewImpl()
 {
+    unload.reset();
     g_cancellable_cancel(pendingTitle.get());
     if (stopPageSource)
         g_source_remove(stopPageSource);
@@ -194,6 +199,8 @@ GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
     auto newWindow =
         std::make_shared<WebViewImpl>(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)));
     newWindow->source = UriOrNull(uri.c_str());
+    // Opened in this page's process, which they may go on sharing.
+    newWindow->unload->OpenedBy(*unload);
     WebViewNewWindowRequestedEventArgs args(newWindow->source, UriOrNull(webkit_web_view_get_uri(View())),
                                             newWindow->Handle());
     newWindowRequested.Raise(Handle(), args);
@@ -216,6 +223,7 @@ void WebViewImpl::OnLoadChanged(int event)
         // A new page: what the one before did is no longer in the way.
         leaving = false;
         refusedDownloadsNamed = false;
+        inputSinceCommit = false;
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED)

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::ui {
+
+struct WebViewImpl;
+
+namespace detail {
+
+// Gives the memory of a page nobody looks at back: once the view has been
+// hidden for IdleTabTime(), its web process is ended through the engine (the
+// view keeps its address, title, history and zoom), and the page is loaded
+// again when the view is shown. A page is never unloaded while it plays
+// sound or video, holds text typed into it, answered a form sent with POST,
+// shows a script dialog, uses the camera or microphone, is loading, or is
+// being left; it is asked again a while later.
+//
+// Views whose pages opened one another may share a web process, which
+// ending one would end for all: they are unloaded together, once all of
+// them may be, or not at all.
+class PageUnload {
+public:
+    explicit PageUnload(WebViewImpl& view);
+    ~PageUnload();
+    PageUnload(PageUnload const&) = delete;
+    PageUnload& operator=(PageUnload const&) = delete;
+
+    // The view's tab went out of sight, or came back.
+    void Hidden();
+    void Shown();
+    // The view is in no tab any more: it stays as it is.
+    void Detached();
+    // This view's page was opened by `opener`'s.
+    void OpenedBy(PageUnload& opener);
+
+    bool Unloaded() const noexcept { return _unloaded; }
+    // How many checks found that the page had to stay.
+    int TimesKept() const noexcept { return _timesKept; }
+
+private:
+    struct Group;
+    struct Check;
+
+    WebKitWebView* View() const;
+    void Arm(unsigned milliseconds);
+    void Disarm();
+    void OnIdle();
+    bool MayEndNow() const;
+    void Finish(Check& check);
+    void EndProcess();
+    void OnLoadChanged(int event);
+
+    WebViewImpl& _view;
+    std::shared_ptr<Group> _group;
+    std::optional<int64_t> _hiddenSince; // monotonic microseconds
+    unsigned _timer = 0;
+    bool _unloaded = false;
+    int _timesKept = 0;
+};
+
+// Whether the web process of `view` was ended to unload its page, which is
+// then no crash.
+bool WasUnloaded(WebKitWebView* view);
+
+} // namespace detail
+} // namespace platform::ui
