@@ -209,6 +209,13 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     EXPECT_EQ(TitleOf(tab), "Простаивает");
     WebViewOf(tab).GoBack();
     EXPECT_TRUE(WaitForTitle(tab, "Раньше"));
+
+    // The engine keeps the ended process's D-Bus proxy for as long as its
+    // tab is open; once the tab is closed, no proxy outlives its process.
+    Page().CloseTab(Tab(tab));
+    EXPECT_TRUE(PumpUntil([] { return DescendantsNamed("xdg-dbus-proxy") <= DescendantsNamed("WebKitWebProces"); }))
+        << DescendantsNamed("xdg-dbus-proxy") << " D-Bus proxies for " << DescendantsNamed("WebKitWebProces")
+        << " web processes";
 }
 
 TEST_F(IdleTabTest, APageAndTheTabItOpenedGoTogetherOnceBothAreOutOfSight)
