@@ -13,8 +13,9 @@
 // " <query>" after it when there is one. The server stops by itself after
 // --max-seconds or --max-requests, or on SIGTERM/SIGINT.
 
+#include "LoopbackServing.h"
+
 #include <gio/gio.h>
-#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include <cstdio>
@@ -66,22 +67,9 @@ addEventListener('load', () => fetch('/loaded', {cache: 'no-store'}));
 )js";
 
 struct Server {
-    GMainLoop* loop = nullptr;
-    FILE* log = nullptr;
     std::string root;
     std::string page;
-    unsigned requests = 0;
-    unsigned maxRequests = 100000;
 };
-
-void Log(Server* server, char const* path, char const* query)
-{
-    if (!server->log)
-        return;
-    std::fprintf(server->log, "%" G_GINT64_FORMAT " %s%s%s\n", g_get_real_time(), path, query ? " " : "",
-                 query ? query : "");
-    std::fflush(server->log);
-}
 
 // The file's contents, or false when there is none at `path` below the root.
 bool ReadBelowRoot(Server* server, char const* path, gchar** contents, gsize* length)
@@ -122,16 +110,7 @@ void ServeFile(Server* server, SoupServerMessage* message, char const* path)
 void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTable*, gpointer data)
 {
     auto* server = static_cast<Server*>(data);
-    Log(server, path, g_uri_get_query(soup_server_message_get_uri(message)));
-    if (++server->requests >= server->maxRequests)
-        // Let this answer go out before stopping.
-        g_timeout_add(
-            1000,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            server->loop);
+    CountRequest(path, g_uri_get_query(soup_server_message_get_uri(message)));
 
     char const* method = soup_server_message_get_method(message);
     if (std::strcmp(method, "GET") != 0 && std::strcmp(method, "HEAD") != 0) {
@@ -184,75 +163,19 @@ int main(int argc, char** argv)
     g_option_context_free(options);
 
     Server server;
-    server.loop = g_main_loop_new(nullptr, FALSE);
     server.root = root;
     server.page = page;
-    server.maxRequests = unsigned(maxRequests);
     if (!g_file_test((server.root + server.page).c_str(), G_FILE_TEST_IS_REGULAR)) {
         std::fprintf(stderr, "quorvi-bench-pages-server: no page %s%s\n", root, page);
         return 1;
     }
-    if (logFile && !(server.log = std::fopen(logFile, "a"))) {
-        std::perror(logFile);
-        return 1;
-    }
-
-    GTlsCertificate* certificate = nullptr;
-    if (certFile) {
-        certificate = g_tls_certificate_new_from_files(certFile, keyFile ? keyFile : certFile, &error);
-        if (!certificate) {
-            std::fprintf(stderr, "quorvi-bench-pages-server: %s\n", error->message);
-            return 1;
-        }
-    }
-    SoupServer* soup =
-        certificate ? soup_server_new("tls-certificate", certificate, nullptr) : soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(soup, nullptr, Handle, &server, nullptr);
-    auto listen = SoupServerListenOptions(SOUP_SERVER_LISTEN_IPV4_ONLY | (certificate ? SOUP_SERVER_LISTEN_HTTPS : 0));
-    if (!soup_server_listen_local(soup, 0, listen, &error)) {
-        std::fprintf(stderr, "quorvi-bench-pages-server: %s\n", error->message);
-        return 1;
-    }
-    GSList* uris = soup_server_get_uris(soup);
-    int port = g_uri_get_port(static_cast<GUri*>(uris->data));
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-
-    g_timeout_add_seconds(
-        guint(maxSeconds),
-        [](gpointer loop) {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return G_SOURCE_REMOVE;
-        },
-        server.loop);
-    for (int signal : {SIGTERM, SIGINT})
-        g_unix_signal_add(
-            signal,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            server.loop);
-
-    if (portFile) {
-        // Written whole under another name, so a reader never sees half of it.
-        std::string partial = std::string(portFile) + ".part";
-        std::string text = std::to_string(port) + "\n";
-        if (!g_file_set_contents(partial.c_str(), text.c_str(), -1, &error) ||
-            std::rename(partial.c_str(), portFile) != 0) {
-            std::fprintf(stderr, "quorvi-bench-pages-server: cannot write %s\n", portFile);
-            return 1;
-        }
-    } else {
-        std::printf("%d\n", port);
-        std::fflush(stdout);
-    }
-
-    g_main_loop_run(server.loop);
-    soup_server_disconnect(soup);
-    g_object_unref(soup);
-    if (certificate)
-        g_object_unref(certificate);
-    if (server.log)
-        std::fclose(server.log);
-    return 0;
+    LoopbackServing serving;
+    serving.name = "quorvi-bench-pages-server";
+    serving.certFile = certFile;
+    serving.keyFile = keyFile;
+    serving.portFile = portFile;
+    serving.logFile = logFile;
+    serving.maxSeconds = maxSeconds;
+    serving.maxRequests = unsigned(maxRequests);
+    return ServeOnLoopback(serving, Handle, &server);
 }

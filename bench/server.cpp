@@ -9,8 +9,9 @@
 // server stops by itself after --max-seconds or --max-requests, or on
 // SIGTERM/SIGINT.
 
+#include "LoopbackServing.h"
+
 #include <gio/gio.h>
-#include <glib-unix.h>
 #include <libsoup/soup.h>
 
 #include <cstdint>
@@ -25,11 +26,7 @@ constexpr gsize PatternSize = 2 * 1024 * 1024;
 constexpr gsize ChunkSize = 256 * 1024;
 
 struct Server {
-    GMainLoop* loop = nullptr;
     GBytes* pattern = nullptr;
-    FILE* log = nullptr;
-    unsigned requests = 0;
-    unsigned maxRequests = 10000;
 };
 
 GBytes* MakePattern()
@@ -96,19 +93,7 @@ constexpr char Page[] = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><tit
 void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTable*, gpointer data)
 {
     auto* server = static_cast<Server*>(data);
-    if (server->log) {
-        std::fprintf(server->log, "%" G_GINT64_FORMAT " %s\n", g_get_real_time(), path);
-        std::fflush(server->log);
-    }
-    if (++server->requests >= server->maxRequests)
-        // Let this answer go out before stopping.
-        g_timeout_add(
-            1000,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            server->loop);
+    CountRequest(path, nullptr);
 
     if (std::strcmp(soup_server_message_get_method(message), "GET") != 0) {
         soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
@@ -159,71 +144,16 @@ int main(int argc, char** argv)
     g_option_context_free(options);
 
     Server server;
-    server.loop = g_main_loop_new(nullptr, FALSE);
     server.pattern = MakePattern();
-    server.maxRequests = unsigned(maxRequests);
-    if (logFile && !(server.log = std::fopen(logFile, "a"))) {
-        std::perror(logFile);
-        return 1;
-    }
-
-    GTlsCertificate* certificate = nullptr;
-    if (certFile) {
-        certificate = g_tls_certificate_new_from_files(certFile, keyFile ? keyFile : certFile, &error);
-        if (!certificate) {
-            std::fprintf(stderr, "quorvi-bench-server: %s\n", error->message);
-            return 1;
-        }
-    }
-    SoupServer* soup =
-        certificate ? soup_server_new("tls-certificate", certificate, nullptr) : soup_server_new(nullptr, nullptr);
-    soup_server_add_handler(soup, nullptr, Handle, &server, nullptr);
-    auto listen = SoupServerListenOptions(SOUP_SERVER_LISTEN_IPV4_ONLY | (certificate ? SOUP_SERVER_LISTEN_HTTPS : 0));
-    if (!soup_server_listen_local(soup, 0, listen, &error)) {
-        std::fprintf(stderr, "quorvi-bench-server: %s\n", error->message);
-        return 1;
-    }
-    GSList* uris = soup_server_get_uris(soup);
-    int port = g_uri_get_port(static_cast<GUri*>(uris->data));
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-
-    g_timeout_add_seconds(
-        guint(maxSeconds),
-        [](gpointer loop) {
-            g_main_loop_quit(static_cast<GMainLoop*>(loop));
-            return G_SOURCE_REMOVE;
-        },
-        server.loop);
-    for (int signal : {SIGTERM, SIGINT})
-        g_unix_signal_add(
-            signal,
-            [](gpointer loop) {
-                g_main_loop_quit(static_cast<GMainLoop*>(loop));
-                return G_SOURCE_REMOVE;
-            },
-            server.loop);
-
-    if (portFile) {
-        // Written whole under another name, so a reader never sees half of it.
-        std::string partial = std::string(portFile) + ".part";
-        std::string text = std::to_string(port) + "\n";
-        if (!g_file_set_contents(partial.c_str(), text.c_str(), -1, &error) ||
-            std::rename(partial.c_str(), portFile) != 0) {
-            std::fprintf(stderr, "quorvi-bench-server: cannot write %s\n", portFile);
-            return 1;
-        }
-    } else {
-        std::printf("%d\n", port);
-        std::fflush(stdout);
-    }
-
-    g_main_loop_run(server.loop);
-    soup_server_disconnect(soup);
-    g_object_unref(soup);
-    if (certificate)
-        g_object_unref(certificate);
+    LoopbackServing serving;
+    serving.name = "quorvi-bench-server";
+    serving.certFile = certFile;
+    serving.keyFile = keyFile;
+    serving.portFile = portFile;
+    serving.logFile = logFile;
+    serving.maxSeconds = maxSeconds;
+    serving.maxRequests = unsigned(maxRequests);
+    int status = ServeOnLoopback(serving, Handle, &server);
     g_bytes_unref(server.pattern);
-    if (server.log)
-        std::fclose(server.log);
-    return 0;
+    return status;
 }
