@@ -2,6 +2,7 @@
 
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebViewImpl.h"
+#include "support/RunProgram.h"
 
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
@@ -66,6 +67,27 @@ void RequestCloseAsWindowManager(unsigned long xid)
 void RequestCloseAsWindowManager(GtkWindow* window)
 {
     RequestCloseAsWindowManager(gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window))));
+}
+
+GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& matches)
+{
+    if (matches(widget))
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = Descendant(child, matches))
+            return found;
+    return nullptr;
+}
+
+bool ClickMiddleOf(GtkWidget* widget)
+{
+    graphene_point_t middle =
+        GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget)) / 2, float(gtk_widget_get_height(widget)) / 2);
+    graphene_point_t inWindow;
+    if (!gtk_widget_compute_point(widget, GTK_WIDGET(gtk_widget_get_root(widget)), &middle, &inWindow))
+        return false;
+    return bool(RunProgram(
+        {"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y)), "click", "1"}));
 }
 
 } // namespace quorvi::test

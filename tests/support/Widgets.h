@@ -3,6 +3,7 @@
 #include "platform/ui/FrameworkElement.h"
 #include "platform/ui/WebView.h"
 
+#include <functional>
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
@@ -25,6 +26,14 @@ void Click(platform::ui::FrameworkElement const& button);
 void PressKey(platform::ui::FrameworkElement const& element, unsigned int keyval);
 
 bool HasFocusWithin(platform::ui::FrameworkElement const& element);
+
+// The first widget below `widget` (itself included) that `matches`.
+GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& matches);
+
+// A real press of the first pointer button, through the X server, in the
+// middle of `widget`. Without a window manager the window sits at the
+// screen's origin.
+bool ClickMiddleOf(GtkWidget* widget);
 
 // What a window manager sends when the user clicks a window's close button
 // (WM_DELETE_WINDOW), to the X window `xid`, over a connection of its own.

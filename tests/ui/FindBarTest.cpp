@@ -11,17 +11,6 @@
 namespace quorvi::test {
 namespace {
 
-// The first widget below `widget` (itself included) that `matches`.
-GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& matches)
-{
-    if (matches(widget))
-        return widget;
-    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
-        if (GtkWidget* found = Descendant(child, matches))
-            return found;
-    return nullptr;
-}
-
 class FindBarTest : public FocusedBrowserTest {
 protected:
     static void SetUpTestSuite()

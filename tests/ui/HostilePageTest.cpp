@@ -64,20 +64,8 @@ protected:
         ASSERT_TRUE(WaitForTitle(0, title)) << path;
     }
 
-    // A real press of the first pointer button (through the X server) in the
-    // middle of the tab's page. Without a window manager the window sits at
-    // the screen's origin.
-    bool ClickMiddleOfPage(uint32_t tab) const
-    {
-        GtkWidget* view = GTK_WIDGET(EngineView(tab));
-        graphene_point_t middle =
-            GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
-        graphene_point_t inWindow;
-        if (!gtk_widget_compute_point(view, GTK_WIDGET(gtk_widget_get_root(view)), &middle, &inWindow))
-            return false;
-        return bool(RunProgram(
-            {"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y)), "click", "1"}));
-    }
+    // A real press of the first pointer button in the middle of the tab's page.
+    bool ClickMiddleOfPage(uint32_t tab) const { return ClickMiddleOf(GTK_WIDGET(EngineView(tab))); }
 
     // Types `address` into the address box and presses Enter, as the person would.
     void TypeAddress(std::string const& address)

@@ -61,17 +61,6 @@ std::string MakeClip()
     return bytes.str();
 }
 
-// The first widget below `widget` (itself included) that `matches`.
-GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& matches)
-{
-    if (matches(widget))
-        return widget;
-    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
-        if (GtkWidget* found = Descendant(child, matches))
-            return found;
-    return nullptr;
-}
-
 class IdleTabTest : public FocusedBrowserTest {
 protected:
     static void SetUpTestSuite()
@@ -142,17 +131,7 @@ protected:
     }
 
     // A click in the middle of the tab's page, through the X server.
-    bool ClickPage(uint32_t index) const
-    {
-        GtkWidget* view = GTK_WIDGET(Engine(index));
-        graphene_point_t middle =
-            GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
-        graphene_point_t inWindow;
-        if (!gtk_widget_compute_point(view, GTK_WIDGET(gtk_widget_get_root(view)), &middle, &inWindow))
-            return false;
-        return bool(RunProgram(
-            {"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y)), "click", "1"}));
-    }
+    bool ClickPage(uint32_t index) const { return ClickMiddleOf(GTK_WIDGET(Engine(index))); }
 
     GtkWidget* FindField(uint32_t index) const
     {

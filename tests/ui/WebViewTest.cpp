@@ -54,15 +54,7 @@ TEST_F(WebViewTest, ALinkThatAsksForANewWindowOpensItInANewSelectedTab)
     WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/new-window-link"));
     ASSERT_TRUE(WaitForTitle(0, "link"));
 
-    GtkWidget* view = WidgetOf(WebViewOf(0));
-    graphene_point_t center =
-        GRAPHENE_POINT_INIT(float(gtk_widget_get_width(view)) / 2, float(gtk_widget_get_height(view)) / 2);
-    graphene_point_t inWindow;
-    ASSERT_TRUE(gtk_widget_compute_point(view, GTK_WIDGET(gtk_widget_get_root(view)), &center, &inWindow));
-    // Without a window manager the window sits at the screen's origin.
-    std::string command =
-        "xdotool mousemove " + std::to_string(int(inWindow.x)) + " " + std::to_string(int(inWindow.y)) + " click 1";
-    ASSERT_TRUE(g_spawn_command_line_async(command.c_str(), nullptr));
+    ASSERT_TRUE(ClickMiddleOf(WidgetOf(WebViewOf(0))));
 
     ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
     EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 1);
