@@ -10,8 +10,8 @@ namespace {
 
 GMainLoop* loop = nullptr;
 FILE* log = nullptr;
-unsigned requests = 0;
-unsigned maxRequests = 0;
+int requests = 0;
+int maxRequests = 0;
 
 gboolean Quit(gpointer)
 {
@@ -35,6 +35,20 @@ bool WritePort(char const* portFile, int port)
 
 } // namespace
 
+void AddServingOptions(GOptionContext* context, LoopbackServing& serving)
+{
+    GOptionEntry entries[] = {
+        {"port-file", 0, 0, G_OPTION_ARG_FILENAME, &serving.portFile, "Write the port here once listening", "FILE"},
+        {"log", 0, 0, G_OPTION_ARG_FILENAME, &serving.logFile, "Log each request here", "FILE"},
+        {"tls-cert", 0, 0, G_OPTION_ARG_FILENAME, &serving.certFile, "Serve https with this certificate (PEM)", "FILE"},
+        {"tls-key", 0, 0, G_OPTION_ARG_FILENAME, &serving.keyFile, "Its private key (PEM)", "FILE"},
+        {"max-seconds", 0, 0, G_OPTION_ARG_INT, &serving.maxSeconds, "Stop after this many seconds", "N"},
+        {"max-requests", 0, 0, G_OPTION_ARG_INT, &serving.maxRequests, "Stop after this many requests", "N"},
+        {},
+    };
+    g_option_context_add_main_entries(context, entries, nullptr);
+}
+
 void CountRequest(char const* path, char const* query)
 {
     if (log) {
@@ -48,6 +62,10 @@ void CountRequest(char const* path, char const* query)
 
 int ServeOnLoopback(LoopbackServing const& serving, SoupServerCallback handler, gpointer data)
 {
+    if (serving.maxSeconds <= 0 || serving.maxRequests <= 0) {
+        std::fprintf(stderr, "%s: the limits must be positive\n", serving.name);
+        return 2;
+    }
     maxRequests = serving.maxRequests;
     if (serving.logFile && !(log = std::fopen(serving.logFile, "a"))) {
         std::perror(serving.logFile);

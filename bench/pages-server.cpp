@@ -134,30 +134,21 @@ int main(int argc, char** argv)
 {
     char* root = nullptr;
     char* page = nullptr;
-    char* portFile = nullptr;
-    char* logFile = nullptr;
-    char* certFile = nullptr;
-    char* keyFile = nullptr;
-    int maxSeconds = 3600;
-    int maxRequests = 100000;
+    LoopbackServing serving;
+    serving.name = "quorvi-bench-pages-server";
+    serving.maxRequests = 100000;
     GOptionEntry entries[] = {
         {"root", 0, 0, G_OPTION_ARG_FILENAME, &root, "Serve the files below this folder", "DIR"},
         {"page", 0, 0, G_OPTION_ARG_STRING, &page, "The page under test, a path below the root", "PATH"},
-        {"port-file", 0, 0, G_OPTION_ARG_FILENAME, &portFile, "Write the port here once listening", "FILE"},
-        {"log", 0, 0, G_OPTION_ARG_FILENAME, &logFile, "Log each request here", "FILE"},
-        {"tls-cert", 0, 0, G_OPTION_ARG_FILENAME, &certFile, "Serve https with this certificate (PEM)", "FILE"},
-        {"tls-key", 0, 0, G_OPTION_ARG_FILENAME, &keyFile, "Its private key (PEM)", "FILE"},
-        {"max-seconds", 0, 0, G_OPTION_ARG_INT, &maxSeconds, "Stop after this long (default 3600)", "N"},
-        {"max-requests", 0, 0, G_OPTION_ARG_INT, &maxRequests, "Stop after this many requests (default 100000)", "N"},
         {},
     };
     GError* error = nullptr;
     GOptionContext* options = g_option_context_new("- loopback server of real pages for the benchmarks");
     g_option_context_add_main_entries(options, entries, nullptr);
-    if (!g_option_context_parse(options, &argc, &argv, &error) || maxSeconds <= 0 || maxRequests <= 0 || !root ||
-        !page || page[0] != '/') {
+    AddServingOptions(options, serving);
+    if (!g_option_context_parse(options, &argc, &argv, &error) || !root || !page || page[0] != '/') {
         std::fprintf(stderr, "quorvi-bench-pages-server: %s\n",
-                     error ? error->message : "--root DIR and --page /PATH are needed, and positive limits");
+                     error ? error->message : "--root DIR and --page /PATH are needed");
         return 2;
     }
     g_option_context_free(options);
@@ -169,13 +160,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorvi-bench-pages-server: no page %s%s\n", root, page);
         return 1;
     }
-    LoopbackServing serving;
-    serving.name = "quorvi-bench-pages-server";
-    serving.certFile = certFile;
-    serving.keyFile = keyFile;
-    serving.portFile = portFile;
-    serving.logFile = logFile;
-    serving.maxSeconds = maxSeconds;
-    serving.maxRequests = unsigned(maxRequests);
     return ServeOnLoopback(serving, Handle, &server);
 }

@@ -119,40 +119,20 @@ void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTabl
 
 int main(int argc, char** argv)
 {
-    char* portFile = nullptr;
-    char* logFile = nullptr;
-    char* certFile = nullptr;
-    char* keyFile = nullptr;
-    int maxSeconds = 900;
-    int maxRequests = 10000;
-    GOptionEntry entries[] = {
-        {"port-file", 0, 0, G_OPTION_ARG_FILENAME, &portFile, "Write the port here once listening", "FILE"},
-        {"log", 0, 0, G_OPTION_ARG_FILENAME, &logFile, "Log each request here", "FILE"},
-        {"tls-cert", 0, 0, G_OPTION_ARG_FILENAME, &certFile, "Serve https with this certificate (PEM)", "FILE"},
-        {"tls-key", 0, 0, G_OPTION_ARG_FILENAME, &keyFile, "Its private key (PEM)", "FILE"},
-        {"max-seconds", 0, 0, G_OPTION_ARG_INT, &maxSeconds, "Stop after this long (default 900)", "N"},
-        {"max-requests", 0, 0, G_OPTION_ARG_INT, &maxRequests, "Stop after this many requests (default 10000)", "N"},
-        {},
-    };
+    LoopbackServing serving;
+    serving.name = "quorvi-bench-server";
+    serving.maxSeconds = 900;
     GError* error = nullptr;
     GOptionContext* options = g_option_context_new("- loopback server for the benchmarks");
-    g_option_context_add_main_entries(options, entries, nullptr);
-    if (!g_option_context_parse(options, &argc, &argv, &error) || maxSeconds <= 0 || maxRequests <= 0) {
-        std::fprintf(stderr, "quorvi-bench-server: %s\n", error ? error->message : "bad limits");
+    AddServingOptions(options, serving);
+    if (!g_option_context_parse(options, &argc, &argv, &error)) {
+        std::fprintf(stderr, "quorvi-bench-server: %s\n", error->message);
         return 2;
     }
     g_option_context_free(options);
 
     Server server;
     server.pattern = MakePattern();
-    LoopbackServing serving;
-    serving.name = "quorvi-bench-server";
-    serving.certFile = certFile;
-    serving.keyFile = keyFile;
-    serving.portFile = portFile;
-    serving.logFile = logFile;
-    serving.maxSeconds = maxSeconds;
-    serving.maxRequests = unsigned(maxRequests);
     int status = ServeOnLoopback(serving, Handle, &server);
     g_bytes_unref(server.pattern);
     return status;
