@@ -135,30 +135,15 @@ TEST_F(DownloadOperationTest, StreamsALargeBodyWhileTheMainLoopKeepsRunning)
     StorageFile file = NewFile();
 
     // A timer that would fall silent if anything blocked the loop.
-    struct Ticks {
-        int count = 0;
-        gint64 last = g_get_monotonic_time();
-        gint64 longestGap = 0;
-    } ticks;
-    guint timer = g_timeout_add(
-        10,
-        [](gpointer data) -> gboolean {
-            auto* t = static_cast<Ticks*>(data);
-            gint64 now = g_get_monotonic_time();
-            t->longestGap = std::max(t->longestGap, now - t->last);
-            t->last = now;
-            ++t->count;
-            return G_SOURCE_CONTINUE;
-        },
-        &ticks);
+    LoopWatch loop(std::chrono::milliseconds(10));
     auto started = Download(server.Url("/large.bin"), file).StartAsync();
     bool finished = Settle(started, std::chrono::seconds(60));
-    g_source_remove(timer);
+    loop.Stop();
 
     ASSERT_TRUE(finished);
     started.GetResults();
-    EXPECT_GE(ticks.count, 20);
-    EXPECT_LT(ticks.longestGap, 500 * 1000) << "microseconds without a turn of the main loop";
+    EXPECT_GE(loop.Ticks(), 20);
+    EXPECT_LT(loop.LongestGap().count(), 500 * 1000) << "microseconds without a turn of the main loop";
     std::string written = ReadFile(file.Path());
     EXPECT_EQ(written.size(), body.size());
     EXPECT_TRUE(written == body) << "the bytes differ";

@@ -2,7 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace quorvi::test {
 
@@ -40,6 +42,49 @@ bool PumpUntilExited(GSubprocess* process, std::chrono::milliseconds timeout)
         },
         new std::shared_ptr<bool>(ended));
     return PumpUntil([&] { return *ended; }, timeout);
+}
+
+struct LoopWatch::State {
+    guint timer = 0;
+    int ticks = 0;
+    gint64 last = g_get_monotonic_time();
+    gint64 longestGap = 0;
+};
+
+LoopWatch::LoopWatch(std::chrono::milliseconds interval) : _state(std::make_unique<State>())
+{
+    _state->timer = g_timeout_add(
+        guint(interval.count()),
+        [](gpointer data) -> gboolean {
+            auto* state = static_cast<State*>(data);
+            gint64 now = g_get_monotonic_time();
+            state->longestGap = std::max(state->longestGap, now - state->last);
+            state->last = now;
+            ++state->ticks;
+            return G_SOURCE_CONTINUE;
+        },
+        _state.get());
+}
+
+LoopWatch::~LoopWatch()
+{
+    Stop();
+}
+
+void LoopWatch::Stop()
+{
+    if (_state->timer)
+        g_source_remove(std::exchange(_state->timer, 0));
+}
+
+int LoopWatch::Ticks() const
+{
+    return _state->ticks;
+}
+
+std::chrono::microseconds LoopWatch::LongestGap() const
+{
+    return std::chrono::microseconds(_state->longestGap);
 }
 
 } // namespace quorvi::test

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 typedef struct _GSubprocess GSubprocess;
 
@@ -17,5 +18,24 @@ void PumpPending();
 // Runs the main loop until the process has ended or `timeout` passes; gives
 // whether it ended.
 bool PumpUntilExited(GSubprocess* process, std::chrono::milliseconds timeout);
+
+// A timer due every `interval` while it lives (or until Stop): how often it
+// ran, and the longest gap between its runs, which is how long the main loop
+// was kept from turning.
+class LoopWatch {
+public:
+    explicit LoopWatch(std::chrono::milliseconds interval);
+    ~LoopWatch();
+    LoopWatch(LoopWatch const&) = delete;
+    LoopWatch& operator=(LoopWatch const&) = delete;
+
+    void Stop();
+    int Ticks() const;
+    std::chrono::microseconds LongestGap() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
 
 } // namespace quorvi::test

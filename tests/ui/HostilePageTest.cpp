@@ -226,20 +226,7 @@ TEST_F(HostilePageTest, AHugeTitleIsCutBeforeItReachesTheTab)
     shown += "…";
 
     // How long the UI process went without running a timer due every 20 ms.
-    struct Ticks {
-        gint64 last = g_get_monotonic_time();
-        gint64 longestGap = 0;
-    } ticks;
-    guint timer = g_timeout_add(
-        20,
-        [](gpointer data) -> gboolean {
-            auto* ticks = static_cast<Ticks*>(data);
-            gint64 now = g_get_monotonic_time();
-            ticks->longestGap = std::max(ticks->longestGap, now - ticks->last);
-            ticks->last = now;
-            return G_SOURCE_CONTINUE;
-        },
-        &ticks);
+    LoopWatch loop(20ms);
     double const before = PrivateDirtyMiB();
     gint64 const start = g_get_monotonic_time();
     WebViewOf(0).Navigate(Uri(HomeAddress() + "/huge-title"));
@@ -251,9 +238,9 @@ TEST_F(HostilePageTest, AHugeTitleIsCutBeforeItReachesTheTab)
     WebViewOf(0).Navigate(Uri(HomeAddress() + "/"));
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     double const after = PrivateDirtyMiB();
-    g_source_remove(timer);
+    loop.Stop();
     std::cout << "a 5 MiB title: shown after " << shownAfter / 1000 << " ms, the UI's longest pause "
-              << ticks.longestGap / 1000 << " ms; private dirty memory " << before << " MiB before, " << with
+              << loop.LongestGap().count() / 1000 << " ms; private dirty memory " << before << " MiB before, " << with
               << " MiB with the page, " << after << " MiB after leaving it" << std::endl;
 
     auto title = Tab(0).Header().as<ui::StackPanel>().Children().GetAt(0).as<ui::TextBlock>();
