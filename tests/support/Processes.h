@@ -9,4 +9,8 @@ namespace quorvi::test {
 // shortens it (/proc/PID/comm: at most 15 characters).
 int DescendantsNamed(std::string const& name);
 
+// The private dirty memory of this process and every process below it, from
+// /proc/PID/smaps_rollup, in MiB.
+double TreePrivateDirtyMiB();
+
 } // namespace quorvi::test

@@ -2,6 +2,7 @@
 #include "support/DialogDriver.h"
 #include "support/DownloadsFolder.h"
 #include "support/HtmlPage.h"
+#include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Sanitizers.h"
 #include "support/Widgets.h"
@@ -179,6 +180,61 @@ TEST_F(HostilePageTest, PagesOpenOnlyHttpWindowsInNewTabsAndNeverReplaceTheTopPa
     }
     SCOPED_TRACE("an http page from the top page, with no click");
     attempt(addresses[4], openers[0], false);
+}
+
+TEST_F(HostilePageTest, OneClickOpensAtMostOneWindow)
+{
+    // What fills the page, and what its click handler does; the page's title
+    // then says how many of the handler's window.open calls opened a window.
+    struct Case {
+        char const* what;
+        std::string element;
+        std::string onClick;
+        int windowsOpened;
+    };
+    std::string const target = Site().Url("/popup-target");
+    std::string const link = "<a id=\"fill\" href=\"" + target + "?link\" target=\"_blank\">link</a>";
+    Case const cases[] = {
+        {"a thousand window.open in a loop", "<div id=\"fill\"></div>",
+         "for (let i = 0; i < 1000; ++i) if (window.open('" + target + "')) ++opened;", 1},
+        {"window.open from a link to a new window", link, "if (window.open('" + target + "')) ++opened;", 1},
+        {"a link to a new window alone", link, "", 0},
+    };
+    int serial = 0;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string const path = "/one-window/" + std::to_string(++serial);
+        Site().Serve(path,
+                     FillingPage("clicks", c.element,
+                                 "let clicks = 0; document.getElementById('fill').onclick = () => {"
+                                 "  let opened = 0;" +
+                                     c.onClick + "  document.title = 'opened ' + opened + ' at click ' + ++clicks; };"),
+                     "text/html; charset=utf-8");
+        WebViewOf(0).Navigate(Uri(Site().Url(path)));
+        ASSERT_TRUE(WaitForTitle(0, "clicks"));
+        // Each click of the person's opens one window, and no more.
+        for (int click = 1; click <= 2; ++click) {
+            SCOPED_TRACE("click " + std::to_string(click));
+            double const before = TreePrivateDirtyMiB();
+            ASSERT_TRUE(ClickMiddleOfPage(0));
+            std::string const answer =
+                "opened " + std::to_string(c.windowsOpened) + " at click " + std::to_string(click);
+            ASSERT_TRUE(PumpUntil([&] { return EngineTitle(EngineView(0)) == answer; })) << EngineTitle(EngineView(0));
+            ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
+            ASSERT_TRUE(WaitForTitle(1, "target"));
+            if (click == 1) {
+                // Whatever the calls past the first left behind has grown by now.
+                PumpUntil([] { return false; }, 3s);
+                std::cout << c.what << ": the process tree's private dirty memory " << before
+                          << " MiB before the click, " << TreePrivateDirtyMiB() << " MiB 3 s after its tab loaded"
+                          << std::endl;
+            }
+            EXPECT_EQ(Page().TabsPivot.Items().Size(), 2u);
+            EXPECT_EQ(EngineUri(EngineView(0)), Site().Url(path)) << "the clicked page stays";
+            Page().CloseTab(Tab(1));
+            Page().TabsPivot.SelectedIndex(0);
+        }
+    }
 }
 
 TEST_F(HostilePageTest, APageTheTopPageMadeItselfIsNotShownInItsTab)

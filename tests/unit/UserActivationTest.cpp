@@ -9,7 +9,7 @@ namespace {
 
 // Each step is one letter: what the person did (i: pressed on the page,
 // n: asked for an address or back) or what the page asks for (d: a
-// download, s: a script dialog, p: printing), which gets + or -.
+// download, w: a window, s: a script dialog, p: printing), which gets + or -.
 std::string Answers(std::string const& steps)
 {
     UserActivation activation;
@@ -21,6 +21,9 @@ std::string Answers(std::string const& steps)
             break;
         case 'n':
             activation.NavigationAsked();
+            break;
+        case 'w':
+            answers += activation.TakeNewWindow() ? '+' : '-';
             break;
         case 'd':
             answers += activation.TakeDownload() ? '+' : '-';
@@ -51,10 +54,14 @@ TEST(UserActivation, APageDoesOnItsOwnOnlyWhatThePersonsLastActionAllows)
         {"three dialogs in a row, then none", "sssss", "+++--"},
         {"a press on the page starts the row again", "sssisss", "++++++"},
         {"so does a navigation the person asks for", "ssssnss", "+++-++"},
+        {"no window without a press", "ww", "--"},
+        {"one window for each press, however many are asked for", "iwwwiww", "+--+-"},
+        {"an address asked for opens no window", "nw", "-"},
         {"no printing without a press", "pp", "--"},
         {"one print for each press", "ippip", "+-+"},
         {"an address asked for allows no printing", "np", "-"},
         {"using one leaves the others", "idspdsp", "+++-+-"},
+        {"a window leaves the others", "iwdsp", "++++"},
     };
     for (auto const& c : cases)
         EXPECT_EQ(Answers(c.steps), c.answers) << c.what;

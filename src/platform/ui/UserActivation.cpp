@@ -7,6 +7,7 @@ namespace platform::ui::detail {
 void UserActivation::PageInput()
 {
     _downloadAllowed = true;
+    _newWindowAllowed = true;
     _printAllowed = true;
     _dialogsShown = 0;
 }
@@ -14,7 +15,7 @@ void UserActivation::PageInput()
 void UserActivation::NavigationAsked()
 {
     // What the person asked for may turn out to be a download; going
-    // somewhere asks for no printing.
+    // somewhere asks for no window and no printing.
     _downloadAllowed = true;
     _dialogsShown = 0;
 }
@@ -22,6 +23,11 @@ void UserActivation::NavigationAsked()
 bool UserActivation::TakeDownload()
 {
     return std::exchange(_downloadAllowed, false);
+}
+
+bool UserActivation::TakeNewWindow()
+{
+    return std::exchange(_newWindowAllowed, false);
 }
 
 bool UserActivation::TakeScriptDialog()

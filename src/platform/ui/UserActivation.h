@@ -3,8 +3,8 @@
 namespace platform::ui::detail {
 
 // What the person using a tab did lately, which decides what its pages may
-// do on their own: start a download, show a script dialog, open the print
-// dialog. A page's own script can fake none of it.
+// do on their own: start a download, open a window, show a script dialog,
+// open the print dialog. A page's own script can fake none of it.
 class UserActivation {
 public:
     // Script dialogs a page may show in a row without the person acting on it.
@@ -18,6 +18,9 @@ public:
     // Whether a download may start now. A page has one without any action;
     // after that, each needs an action since the one before.
     bool TakeDownload();
+    // Whether the page may open a window now: once for each press on the
+    // page, however many its script asks for.
+    bool TakeNewWindow();
     // Whether a script dialog may show now: the first few in a row may.
     bool TakeScriptDialog();
     // Whether the print dialog may open now: once for each press on the page.
@@ -25,6 +28,7 @@ public:
 
 private:
     bool _downloadAllowed = true;
+    bool _newWindowAllowed = false;
     bool _printAllowed = false;
     int _dialogsShown = 0;
 };

@@ -194,6 +194,10 @@ bool WebViewImpl::MayStartDownload()
 
 GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
 {
+    // The engine lets a page open as many as it likes while the person's
+    // action lasts (a loop of window.open in a click handler, say).
+    if (!activation.TakeNewWindow())
+        return nullptr;
     // Made now, while the engine waits for it: related to this view, it is
     // where the engine itself loads the page, with its own checks.
     auto newWindow =

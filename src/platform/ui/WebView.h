@@ -64,12 +64,11 @@ struct WebViewImpl;
 //
 // What a page does without the person's action is limited: it may start one
 // download, then one more for each key or button pressed on it (an address
-// the person asks for counts too); of its script dialogs the first few in
-// a row show and the rest are answered unseen; printing needs a press on
-// the page. A navigation the person asks for (Source, Navigate, GoBack)
-// closes a script dialog that is open and answers the page's further ones
-// unseen; a page that keeps asking for them then is stopped, so that the
-// navigation still goes through.
+// the person asks for counts too); it opens at most one window for each key
+// or button pressed on it; of its script dialogs the first few in a row show
+// and the rest are answered unseen; printing needs a press on the page. A navigation the person asks for (Source,
+// Navigate, GoBack) closes a script dialog that is open and answers the page's further ones unseen; a page that keeps
+// asking for them then is stopped, so that the navigation still goes through.
 class WebView : public foundation::Handle<WebViewImpl, FrameworkElement> {
 public:
     using Handle::Handle;

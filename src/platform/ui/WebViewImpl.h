@@ -47,7 +47,8 @@ struct WebViewImpl final : FrameworkElementImpl {
                           std::shared_ptr<foundation::detail::UriAttachment> claim);
 
     // The page asks for a window on `uri` (an http or https address): the
-    // engine view to open it in, or null when nobody shows one.
+    // engine view to open it in, or null when nobody shows one or the
+    // person's last press on the page already opened one.
     GtkWidget* OpenNewWindow(std::string const& uri);
     // Whether the page's script dialog is answered here, unseen; otherwise
     // the engine shows it.
