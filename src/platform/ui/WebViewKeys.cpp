@@ -1,6 +1,7 @@
 #include "platform/ui/WebViewKeys.h"
 
 #include "platform/ui/FindBar.h"
+#include "platform/ui/ScriptDialogAnswers.h"
 #include "platform/ui/WebViewImpl.h"
 #include "platform/ui/ZoomSteps.h"
 
@@ -45,12 +46,16 @@ bool Run(WebViewImpl& impl, int command)
         webkit_web_view_reload_bypass_cache(view);
         return true;
     case StopOrCloseFind:
-        // Esc means the innermost thing: the find field it is typed in, then
-        // a load going on; otherwise it is the page's (or the focused control's).
+        // Esc means the innermost thing: the find field it is typed in, or a
+        // script dialog over the page (which a page shows while it loads,
+        // too), then a load going on; otherwise it is the page's (or the
+        // focused control's).
         if (impl.findBar->HasFocus()) {
             impl.findBar->Close();
             return true;
         }
+        if (ShowsScriptDialog(view))
+            return false;
         if (webkit_web_view_is_loading(view)) {
             webkit_web_view_stop_loading(view);
             return true;
