@@ -8,8 +8,9 @@ namespace platform::ui::detail {
 namespace {
 
 // Each step is one letter: what the person did (i: pressed on the page,
-// n: asked for an address or back) or what the page asks for (d: a
-// download, w: a window, s: a script dialog, p: printing), which gets + or -.
+// a: pressed on a script dialog shown over it, n: asked for an address or
+// back) or what the page asks for (d: a download, w: a window, s: a script
+// dialog, p: printing), which gets + or -.
 std::string Answers(std::string const& steps)
 {
     UserActivation activation;
@@ -18,6 +19,9 @@ std::string Answers(std::string const& steps)
         switch (step) {
         case 'i':
             activation.PageInput();
+            break;
+        case 'a':
+            activation.DialogInput();
             break;
         case 'n':
             activation.NavigationAsked();
@@ -54,6 +58,9 @@ TEST(UserActivation, APageDoesOnItsOwnOnlyWhatThePersonsLastActionAllows)
         {"three dialogs in a row, then none", "sssss", "+++--"},
         {"a press on the page starts the row again", "sssisss", "++++++"},
         {"so does a navigation the person asks for", "ssssnss", "+++-++"},
+        {"dialogs the person answers never run out", "sasasasasas", "++++++"},
+        {"an answer starts the row again", "sssasssss", "++++++--"},
+        {"answering a dialog allows nothing else", "ddawp", "+---"},
         {"no window without a press", "ww", "--"},
         {"one window for each press, however many are asked for", "iwwwiww", "+--+-"},
         {"an address asked for opens no window", "nw", "-"},

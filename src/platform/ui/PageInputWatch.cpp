@@ -1,13 +1,16 @@
 #include "platform/ui/PageInputWatch.h"
 
+#include "platform/ui/ScriptDialogAnswers.h"
+
 #include <webkit/webkit.h>
 
 namespace platform::ui::detail {
 
 // Both watch in the capture phase and claim nothing, so the engine still
 // gets every press as before.
-PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void()> onInput)
-    : _view(view), _onInput(std::move(onInput))
+PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void()> onPageInput,
+                               std::function<void()> onDialogInput)
+    : _view(view), _onPageInput(std::move(onPageInput)), _onDialogInput(std::move(onDialogInput))
 {
     GtkGesture* pointer = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(pointer), 0);
@@ -35,17 +38,28 @@ PageInputWatch::~PageInputWatch()
         g_signal_handlers_disconnect_by_data(controller, this);
 }
 
+// The engine's dialog covers the whole view while it shows.
 void PageInputWatch::OnPointerPressed(double x, double y)
 {
-    if (gtk_widget_pick(GTK_WIDGET(_view), x, y, GTK_PICK_DEFAULT) == GTK_WIDGET(_view))
-        _onInput();
+    GtkWidget* picked = gtk_widget_pick(GTK_WIDGET(_view), x, y, GTK_PICK_DEFAULT);
+    if (picked && IsInScriptDialog(_view, picked))
+        _onDialogInput();
+    else if (picked == GTK_WIDGET(_view))
+        _onPageInput();
 }
 
+// The dialog takes the focus as it shows; keys the view itself gets
+// meanwhile go to the dialog too.
 void PageInputWatch::OnKeyPressed()
 {
     GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(_view));
-    if (root && gtk_root_get_focus(root) == GTK_WIDGET(_view))
-        _onInput();
+    GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
+    if (!focus)
+        return;
+    if (IsInScriptDialog(_view, focus) || (focus == GTK_WIDGET(_view) && ShowsScriptDialog(_view)))
+        _onDialogInput();
+    else if (focus == GTK_WIDGET(_view))
+        _onPageInput();
 }
 
 } // namespace platform::ui::detail

@@ -9,12 +9,13 @@ typedef struct _GtkEventController GtkEventController;
 namespace platform::ui::detail {
 
 // Tells of each key and pointer button a person presses on the page that
-// `view` shows: real input from the toolkit, which no script can make.
-// Presses on the engine's own widgets over the page (a script dialog)
-// are not the page's. Stops when it goes; the view may stay.
+// `view` shows, and apart from those, of each pressed on a script dialog
+// the engine shows over the page (which is not the page's): real input from
+// the toolkit, which no script can make. Stops when it goes; the view may
+// stay.
 class PageInputWatch {
 public:
-    PageInputWatch(WebKitWebView* view, std::function<void()> onInput);
+    PageInputWatch(WebKitWebView* view, std::function<void()> onPageInput, std::function<void()> onDialogInput);
     ~PageInputWatch();
     PageInputWatch(PageInputWatch const&) = delete;
     PageInputWatch& operator=(PageInputWatch const&) = delete;
@@ -24,7 +25,8 @@ private:
     void OnKeyPressed();
 
     WebKitWebView* _view;
-    std::function<void()> _onInput;
+    std::function<void()> _onPageInput;
+    std::function<void()> _onDialogInput;
     // Owned by the view.
     std::vector<GtkEventController*> _controllers;
 };

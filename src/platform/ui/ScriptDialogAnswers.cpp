@@ -71,4 +71,11 @@ bool ShowsScriptDialog(WebKitWebView* view)
     return false;
 }
 
+bool IsInScriptDialog(WebKitWebView* view, GtkWidget* widget)
+{
+    while (widget && gtk_widget_get_parent(widget) != GTK_WIDGET(view))
+        widget = gtk_widget_get_parent(widget);
+    return widget && IsEngineScriptDialog(widget);
+}
+
 } // namespace platform::ui::detail

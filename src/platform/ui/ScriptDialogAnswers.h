@@ -2,6 +2,7 @@
 
 typedef struct _WebKitScriptDialog WebKitScriptDialog;
 typedef struct _WebKitWebView WebKitWebView;
+typedef struct _GtkWidget GtkWidget;
 
 namespace platform::ui::detail {
 
@@ -17,5 +18,9 @@ void CloseShownDialog(WebKitWebView* view);
 // Whether the engine shows a script dialog over `view`, which the page waits
 // for.
 bool ShowsScriptDialog(WebKitWebView* view);
+
+// Whether `widget` is, or is inside, a script dialog the engine shows over
+// `view`.
+bool IsInScriptDialog(WebKitWebView* view, GtkWidget* widget);
 
 } // namespace platform::ui::detail

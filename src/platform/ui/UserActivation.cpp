@@ -12,6 +12,11 @@ void UserActivation::PageInput()
     _dialogsShown = 0;
 }
 
+void UserActivation::DialogInput()
+{
+    _dialogsShown = 0;
+}
+
 void UserActivation::NavigationAsked()
 {
     // What the person asked for may turn out to be a download; going

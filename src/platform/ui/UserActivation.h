@@ -12,6 +12,9 @@ public:
 
     // A key or pointer button pressed on the page itself.
     void PageInput();
+    // A key or pointer button pressed on a script dialog the engine shows
+    // over the page: the person is there, answering the page's dialogs.
+    void DialogInput();
     // The person sent the tab somewhere: an address typed, back, a new tab.
     void NavigationAsked();
 
@@ -21,7 +24,8 @@ public:
     // Whether the page may open a window now: once for each press on the
     // page, however many its script asks for.
     bool TakeNewWindow();
-    // Whether a script dialog may show now: the first few in a row may.
+    // Whether a script dialog may show now: the first few in a row that the
+    // person has not answered may.
     bool TakeScriptDialog();
     // Whether the print dialog may open now: once for each press on the page.
     bool TakePrint();

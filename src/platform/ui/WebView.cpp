@@ -68,10 +68,13 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
                      this);
     detail::ApplyPagePolicy(View());
     RecoverFromWebProcessEnds(View());
-    inputWatch = std::make_unique<detail::PageInputWatch>(View(), [this] {
-        activation.PageInput();
-        inputSinceCommit = true;
-    });
+    inputWatch = std::make_unique<detail::PageInputWatch>(
+        View(),
+        [this] {
+            activation.PageInput();
+            inputSinceCommit = true;
+        },
+        [this] { activation.DialogInput(); });
     unload = std::make_unique<detail::PageUnload>(*this);
 }
 

@@ -66,7 +66,9 @@ struct WebViewImpl;
 // download, then one more for each key or button pressed on it (an address
 // the person asks for counts too); it opens at most one window for each key
 // or button pressed on it; of its script dialogs the first few in a row show
-// and the rest are answered unseen; printing needs a press on the page. A navigation the person asks for (Source,
+// and the rest are answered unseen, and a key or button pressed on a dialog
+// (the person answering it) starts the row again; printing needs a press on
+// the page. A navigation the person asks for (Source,
 // Navigate, GoBack) closes a script dialog that is open and answers the page's further ones unseen; a page that keeps
 // asking for them then is stopped, so that the navigation still goes through.
 class WebView : public foundation::Handle<WebViewImpl, FrameworkElement> {
