@@ -1,14 +1,20 @@
 #include "platform/ui/Pivot.h"
 
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/FrontTabHistory.h"
 #include "platform/ui/IdleTabs.h"
 #include "platform/ui/PivotItemImpl.h"
+#include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/WindowShortcuts.h"
+
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
 
 enum TabCommand { NextTab, PreviousTab, CloseTab };
+
+constexpr char const* pivotKey = "quorvi-pivot";
 
 constexpr unsigned ctrl = GDK_CONTROL_MASK;
 constexpr unsigned shift = GDK_SHIFT_MASK;
@@ -70,6 +76,15 @@ public:
         gtk_widget_set_hexpand(Widget(), TRUE);
         gtk_widget_set_vexpand(Widget(), TRUE);
         LetTabReachTheHeaders();
+        g_object_set_data(G_OBJECT(Widget()), pivotKey, this);
+    }
+
+    ~PivotImpl() override { g_object_set_data(G_OBJECT(Widget()), pivotKey, nullptr); }
+
+    static PivotImpl* Showing(GtkWidget* content)
+    {
+        GtkWidget* notebook = content ? gtk_widget_get_ancestor(content, GTK_TYPE_NOTEBOOK) : nullptr;
+        return notebook ? static_cast<PivotImpl*>(g_object_get_data(G_OBJECT(notebook), pivotKey)) : nullptr;
     }
 
     // The toolkit's tab strip never lets Tab into a header, so a tab's close
@@ -149,8 +164,30 @@ public:
         return true;
     }
 
-    // Before the items: their pages leave the notebook through it.
+    void CloseTabShowing(GtkWidget* content)
+    {
+        auto const& shown = items.Items();
+        auto item = std::find_if(shown.begin(), shown.end(), [content](foundation::Object const& item) {
+            return gtk_widget_is_ancestor(content, static_cast<PivotItemImpl&>(*item.Impl()).Widget());
+        });
+        if (item == shown.end())
+            return;
+        int index = int(item - shown.begin());
+        GtkWidget* page = static_cast<PivotItemImpl&>(*item->Impl()).Widget();
+        // Held across the press, whose handlers may remove any tab.
+        foundation::GObjectPtr<GtkWidget> before;
+        if (index == gtk_notebook_get_current_page(Notebook()))
+            if (GtkWidget* widget = frontTabs.Before(page))
+                before = foundation::GObjectPtr<GtkWidget>::Ref(widget);
+        if (!PressCloseButton(index) || !before)
+            return;
+        if (int stillThere = gtk_notebook_page_num(Notebook(), before.get()); stillThere >= 0)
+            gtk_notebook_set_current_page(Notebook(), stillThere);
+    }
+
+    // Before the items: their pages leave the notebook through these.
     detail::IdleTabs idleTabs{Notebook()};
+    detail::FrontTabHistory frontTabs{Notebook()};
 
     foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
                                                       [this](foundation::Object const& item) { AddPage(item); },
@@ -177,10 +214,37 @@ private:
 
     void RemovePage(uint32_t index)
     {
-        idleTabs.Removing(static_cast<PivotItemImpl&>(*items.Items()[index].Impl()));
+        auto& item = static_cast<PivotItemImpl&>(*items.Items()[index].Impl());
+        idleTabs.Removing(item);
+        frontTabs.Forget(item.Widget());
         gtk_notebook_remove_page(Notebook(), int(index));
     }
 };
+
+namespace detail {
+
+void CloseTabShowing(GtkWidget* content)
+{
+    // Only a weak reference waits: a tab closed meanwhile takes its widget.
+    auto* waiting = g_new0(GWeakRef, 1);
+    g_weak_ref_init(waiting, content);
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) -> gboolean {
+            auto content = foundation::GObjectPtr<GtkWidget>::Adopt(
+                static_cast<GtkWidget*>(g_weak_ref_get(static_cast<GWeakRef*>(data))));
+            if (PivotImpl* pivot = PivotImpl::Showing(content.get()))
+                pivot->CloseTabShowing(content.get());
+            return G_SOURCE_REMOVE;
+        },
+        waiting,
+        [](gpointer data) {
+            g_weak_ref_clear(static_cast<GWeakRef*>(data));
+            g_free(data);
+        });
+}
+
+} // namespace detail
 
 Pivot::Pivot() : Handle(std::make_shared<PivotImpl>()) {}
 

@@ -13,7 +13,9 @@ class PivotImpl;
 // The items of a Pivot, in display order. Only PivotItems can be added.
 using ItemCollection = foundation::Vector<foundation::Object>;
 
-// The tab container. After a removal it picks the selection on its own.
+// The tab container. After a removal it picks the selection on its own; a
+// tab that closes itself while in front (a web view's, see WebView.h) hands
+// the front back to the tab that was in front before it.
 class Pivot : public foundation::Handle<PivotImpl, FrameworkElement> {
 public:
     using Handle::Handle;

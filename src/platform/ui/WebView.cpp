@@ -81,6 +81,7 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
 WebViewImpl::~WebViewImpl()
 {
     unload.reset();
+    scriptClose.reset();
     g_cancellable_cancel(pendingTitle.get());
     if (stopPageSource)
         g_source_remove(stopPageSource);
@@ -208,6 +209,7 @@ GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
     newWindow->source = UriOrNull(uri.c_str());
     // Opened in this page's process, which they may go on sharing.
     newWindow->unload->OpenedBy(*unload);
+    newWindow->scriptClose = std::make_unique<detail::ScriptClose>(newWindow->View());
     WebViewNewWindowRequestedEventArgs args(newWindow->source, UriOrNull(webkit_web_view_get_uri(View())),
                                             newWindow->Handle());
     newWindowRequested.Raise(Handle(), args);

@@ -60,7 +60,9 @@ struct WebViewImpl;
 // window (a link to a new window, window.open) raises NewWindowRequested
 // with a new WebView that the engine loads it in; only http and https
 // addresses ever get that far, and the engine's own rules decide which
-// pages and frames may open one.
+// pages and frames may open one. Shown in a tab of a Pivot, such a view
+// closes its tab itself (as its close button does) when its page calls
+// window.close().
 //
 // What a page does without the person's action is limited: it may start one
 // download, then one more for each key or button pressed on it (an address
@@ -68,9 +70,10 @@ struct WebViewImpl;
 // or button pressed on it; of its script dialogs the first few in a row show
 // and the rest are answered unseen, and a key or button pressed on a dialog
 // (the person answering it) starts the row again; printing needs a press on
-// the page. A navigation the person asks for (Source,
-// Navigate, GoBack) closes a script dialog that is open and answers the page's further ones unseen; a page that keeps
-// asking for them then is stopped, so that the navigation still goes through.
+// the page. A navigation the person asks for (Source, Navigate, GoBack)
+// closes a script dialog that is open and answers the page's further ones
+// unseen; a page that keeps asking for them then is stopped, so that the
+// navigation still goes through.
 class WebView : public foundation::Handle<WebViewImpl, FrameworkElement> {
 public:
     using Handle::Handle;

@@ -6,6 +6,7 @@
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/PageInputWatch.h"
 #include "platform/ui/PageUnload.h"
+#include "platform/ui/ScriptClose.h"
 #include "platform/ui/UserActivation.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WindowShortcuts.h"
@@ -66,6 +67,9 @@ struct WebViewImpl final : FrameworkElementImpl {
     bool inputSinceCommit = false;
     // Ends the page's process while nobody looks at it.
     std::unique_ptr<detail::PageUnload> unload;
+    // Only in a view that a page opened: its tab closes at the page's
+    // window.close().
+    std::unique_ptr<detail::ScriptClose> scriptClose;
     // The person asked to go elsewhere: until the next page, the page's
     // dialogs are answered unseen.
     bool leaving = false;
