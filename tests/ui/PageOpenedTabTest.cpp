@@ -1,9 +1,14 @@
 #include "support/BrowserFixture.h"
+#include "support/DialogDriver.h"
+#include "support/DownloadsFolder.h"
 #include "support/HtmlPage.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
+
+#include <filesystem>
+#include <set>
 
 namespace quorvi::test {
 namespace {
@@ -11,8 +16,8 @@ namespace {
 using platform::foundation::Uri;
 
 // Tabs that a page opened (window.open, a link to a new window) go by
-// themselves when their page closes its window; the tab that was in front
-// before them comes back.
+// themselves when their page closes its window or their first load became a
+// download; the tab that was in front before them comes back.
 class PageOpenedTabTest : public BrowserTest {
 protected:
     static void SetUpTestSuite()
@@ -22,6 +27,7 @@ protected:
                      HtmlPage("closing", "<script>addEventListener('load', () => window.close());</script>"),
                      "text/html; charset=utf-8");
         Home().Serve("/other", HtmlPage("other", "other"), "text/html; charset=utf-8");
+        Home().Serve("/files/report.bin", "the report", "application/octet-stream");
     }
 
     void SetUp() override
@@ -112,6 +118,42 @@ TEST_F(PageOpenedTabTest, WindowCloseClosesATabThatAPageOpenedAndNoneThePersonOp
         g_signal_handlers_disconnect_by_data(view, &requests);
         if (!onlyTab)
             Page().CloseTab(Tab(1));
+    }
+}
+
+TEST_F(PageOpenedTabTest, ANewTabWhoseFirstLoadIsADownloadGoesAndTheOneBeforeComesBack)
+{
+    int windowsOpened = 0;
+    WebViewOf(0).NewWindowRequested([&](platform::ui::WebView const&,
+                                        platform::ui::WebViewNewWindowRequestedEventArgs const&) { ++windowsOpened; });
+    for (bool byLink : {false, true}) {
+        SCOPED_TRACE(byLink ? "a link to a new window" : "window.open");
+        std::set<std::string> const before = DownloadedNames();
+        ShowOpener("/files/report.bin", byLink);
+        windowsOpened = 0;
+        ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(EngineView(0))));
+
+        auto dialog = MessageDialogDriver::WaitFor();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->Heading(), "Загрузка завершена") << dialog->Content();
+        EXPECT_EQ(dialog->Content(), "Файл report.bin успешно скачан.\nХотите открыть его?");
+        dialog->Click("Отмена");
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->IsOpen(); }));
+        EXPECT_EQ(windowsOpened, 1);
+        ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
+        EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 0) << "the opener is in front again";
+        EXPECT_EQ(TitleOf(0), "opener");
+        EXPECT_EQ(TitleOf(1), "other");
+
+        std::set<std::string> added;
+        for (auto const& name : DownloadedNames())
+            if (!before.count(name))
+                added.insert(name);
+        ASSERT_EQ(added.size(), 1u);
+        std::filesystem::path const saved = DownloadsFolder() / *added.begin();
+        EXPECT_EQ(std::filesystem::file_size(saved), std::string("the report").size());
+        std::filesystem::remove(saved);
+        Page().CloseTab(Tab(1));
     }
 }
 

@@ -210,6 +210,7 @@ GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
     // Opened in this page's process, which they may go on sharing.
     newWindow->unload->OpenedBy(*unload);
     newWindow->scriptClose = std::make_unique<detail::ScriptClose>(newWindow->View());
+    newWindow->downloadOnlyTab = std::make_unique<detail::DownloadOnlyTab>(newWindow->View());
     WebViewNewWindowRequestedEventArgs args(newWindow->source, UriOrNull(webkit_web_view_get_uri(View())),
                                             newWindow->Handle());
     newWindowRequested.Raise(Handle(), args);
@@ -289,6 +290,8 @@ void WebViewImpl::ReportUnviewable(std::string const& uri, std::string const& me
     // The address holds the download until a run takes it, or lets it go.
     foundation::detail::Attach(address, std::move(claim));
     unviewableContent.Raise(Handle(), WebViewUnviewableContentIdentifiedEventArgs(address, mediaType, suggestedName));
+    if (downloadOnlyTab)
+        downloadOnlyTab->DownloadHandedOn();
 }
 
 WebView::WebView() : Handle(std::make_shared<WebViewImpl>()) {}

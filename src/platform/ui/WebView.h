@@ -62,7 +62,7 @@ struct WebViewImpl;
 // addresses ever get that far, and the engine's own rules decide which
 // pages and frames may open one. Shown in a tab of a Pivot, such a view
 // closes its tab itself (as its close button does) when its page calls
-// window.close().
+// window.close(), or when its first load became a download.
 //
 // What a page does without the person's action is limited: it may start one
 // download, then one more for each key or button pressed on it (an address

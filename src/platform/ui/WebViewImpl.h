@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriAttachment.h"
+#include "platform/ui/DownloadOnlyTab.h"
 #include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/PageInputWatch.h"
@@ -68,8 +69,9 @@ struct WebViewImpl final : FrameworkElementImpl {
     // Ends the page's process while nobody looks at it.
     std::unique_ptr<detail::PageUnload> unload;
     // Only in a view that a page opened: its tab closes at the page's
-    // window.close().
+    // window.close(), and when its first load became a download.
     std::unique_ptr<detail::ScriptClose> scriptClose;
+    std::unique_ptr<detail::DownloadOnlyTab> downloadOnlyTab;
     // The person asked to go elsewhere: until the next page, the page's
     // dialogs are answered unseen.
     bool leaving = false;
