@@ -14,6 +14,9 @@ std::string const& MainPage::HomePage()
 MainPage::MainPage()
 {
     InitializeComponent();
+    // The box names the page in sight: the selected tab's, and what the
+    // person typed for a tab stays with that tab.
+    TabsPivot.ShowAddressesIn(UrlTextBox);
     AddNewTab(HomePage());
     // Where a person starts: typing an address.
     UrlTextBox.Focus(ui::FocusState::Programmatic);

@@ -175,10 +175,9 @@ TEST_F(NavigationTest, AnUnselectedTabUpdatesItsTitleButNotTheAddressBox)
 
     EXPECT_TRUE(WaitForTitle(1, "Вторая"));
     EXPECT_EQ(Page().UrlTextBox.Text(), "typed");
-    // Selecting the tab reaches no handler either.
+    // Selecting the tab shows its own address.
     Page().TabsPivot.SelectedIndex(1);
-    PumpPending();
-    EXPECT_EQ(Page().UrlTextBox.Text(), "typed");
+    EXPECT_EQ(Page().UrlTextBox.Text(), HomeAddress() + "/two");
 }
 
 TEST_F(NavigationTest, TitlesAreTheLoadedDocumentsOwnEveryTime)
@@ -193,8 +192,8 @@ TEST_F(NavigationTest, TitlesAreTheLoadedDocumentsOwnEveryTime)
     Go(Typed("/late-title"));
     EXPECT_TRUE(WaitForTitle(0, "Позже"));
     Go(Typed("/untitled"));
-    EXPECT_TRUE(PumpUntil([&] { return Page().UrlTextBox.Text() == HomeAddress() + "/untitled"; }));
-    EXPECT_EQ(TitleOf(0), "");
+    EXPECT_TRUE(WaitForTitle(0, ""));
+    EXPECT_EQ(Page().UrlTextBox.Text(), HomeAddress() + "/untitled");
 }
 
 } // namespace

@@ -49,6 +49,27 @@ TEST_F(TabSetTest, ClosingATabRemovesThatItemAloneEvenOnTheSameAddress)
     EXPECT_EQ(Page().TabsPivot.SelectedItem(), second);
 }
 
+// A real click on a close button: pressing it must not first select its
+// tab, so closing a tab out of sight leaves the one in sight selected.
+TEST_F(TabSetTest, ClosingATabWithTheMouseKeepsTheSelectedTab)
+{
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    Page().AddNewTab(QuorviBrowser::MainPage::HomePage());
+    ASSERT_TRUE(WaitForTitle(2, "Домашняя"));
+    auto second = Tab(1);
+    auto third = Tab(2);
+
+    ASSERT_TRUE(ClickMiddleOf(WidgetOf(CloseButtonOf(Tab(0)))));
+    ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
+    EXPECT_EQ(Tab(0), second);
+    EXPECT_EQ(Page().TabsPivot.SelectedItem(), third);
+
+    // The selected tab's own button still closes it.
+    ASSERT_TRUE(ClickMiddleOf(WidgetOf(CloseButtonOf(third))));
+    ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 1; }));
+    EXPECT_EQ(Page().TabsPivot.SelectedItem(), second);
+}
+
 TEST_F(TabSetTest, ClosingTheLastTabOpensAFreshHomeTab)
 {
     auto closed = Tab(0);

@@ -20,8 +20,10 @@ struct ButtonImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "button";
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Button"; }
 
-    // Pressed as by the keyboard: it shows pressed, then clicks.
-    void InvokeAccelerator() override { gtk_widget_activate(Widget()); }
+    // Clicks at once. (Activating the button would click only after its
+    // pressed look has shown, a quarter of a second later, and keys typed
+    // meanwhile would go where the click had not yet taken them.)
+    void InvokeAccelerator() override { g_signal_emit_by_name(Widget(), "clicked"); }
 
     // A known glyph of the icon font becomes its icon, with the glyph's
     // meaning as accessible name and tooltip unless the element has its own;

@@ -2,9 +2,12 @@
 
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrontTabHistory.h"
+#include "platform/ui/HeaderButtonPresses.h"
 #include "platform/ui/IdleTabs.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/PivotTabClosing.h"
+#include "platform/ui/TabAddressBox.h"
+#include "platform/ui/TextBoxImpl.h"
 #include "platform/ui/WindowShortcuts.h"
 
 #include <algorithm>
@@ -188,6 +191,7 @@ public:
     // Before the items: their pages leave the notebook through these.
     detail::IdleTabs idleTabs{Notebook()};
     detail::FrontTabHistory frontTabs{Notebook()};
+    std::unique_ptr<detail::TabAddressBox> addressBox;
 
     foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
                                                       [this](foundation::Object const& item) { AddPage(item); },
@@ -195,8 +199,21 @@ public:
 
     // Next and previous tab, and closing the selected one.
     detail::WindowShortcuts keys{Widget(), tabKeys, [this](int command) { return RunTabKey(command); }};
+    // A header's buttons act on their tab without selecting it.
+    detail::HeaderButtonPresses headerPresses{Notebook(), [this](GtkWidget* widget) { return HeaderButtonAt(widget); }};
 
 private:
+    GtkWidget* HeaderButtonAt(GtkWidget* widget) const
+    {
+        GtkWidget* button = GTK_IS_BUTTON(widget) ? widget : gtk_widget_get_ancestor(widget, GTK_TYPE_BUTTON);
+        if (!button)
+            return nullptr;
+        for (auto const& item : items.Items())
+            if (gtk_widget_is_ancestor(button, static_cast<PivotItemImpl&>(*item.Impl()).tabLabel.get()))
+                return button;
+        return nullptr;
+    }
+
     void AddPage(foundation::Object const& item)
     {
         auto* pivotItem = dynamic_cast<PivotItemImpl*>(item.Impl().get());
@@ -209,12 +226,16 @@ private:
         if (NotebookKeepsRemovedTabLabels())
             g_object_unref(pivotItem->tabLabel.get());
         idleTabs.Added(*pivotItem);
+        if (addressBox)
+            addressBox->Added(*pivotItem);
         pivotItem->AnnounceHeader();
     }
 
     void RemovePage(uint32_t index)
     {
         auto& item = static_cast<PivotItemImpl&>(*items.Items()[index].Impl());
+        if (addressBox)
+            addressBox->Removing(item);
         idleTabs.Removing(item);
         frontTabs.Forget(item.Widget());
         gtk_notebook_remove_page(Notebook(), int(index));
@@ -258,6 +279,16 @@ foundation::Object Pivot::SelectedItem() const
     int index = gtk_notebook_get_current_page(ImplOf(*this).Notebook());
     auto const& items = ImplOf(*this).items.Items();
     return index >= 0 && std::size_t(index) < items.size() ? items[std::size_t(index)] : nullptr;
+}
+
+void Pivot::ShowAddressesIn(TextBox const& box) const
+{
+    auto& impl = ImplOf(*this);
+    impl.addressBox.reset();
+    impl.addressBox = std::make_unique<detail::TabAddressBox>(
+        impl.Notebook(), std::static_pointer_cast<TextBoxImpl>(TextBox::ImplOf(box).shared_from_this()));
+    for (auto const& item : impl.items.Items())
+        impl.addressBox->Added(static_cast<PivotItemImpl&>(*item.Impl()));
 }
 
 int32_t Pivot::SelectedIndex() const

@@ -3,6 +3,7 @@
 #include "platform/foundation/Handle.h"
 #include "platform/foundation/Vector.h"
 #include "platform/ui/FrameworkElement.h"
+#include "platform/ui/TextBox.h"
 
 #include <cstdint>
 
@@ -25,6 +26,10 @@ public:
     foundation::Object SelectedItem() const;
     int32_t SelectedIndex() const;
     void SelectedIndex(int32_t index) const;
+
+    // Makes `box` name the page the selected tab shows, and keep what the
+    // person types into it for the tab it is typed in (see TabAddressBox.h).
+    void ShowAddressesIn(TextBox const& box) const;
 };
 
 } // namespace platform::ui

@@ -122,6 +122,7 @@ void WebViewImpl::GoBack()
 void WebViewImpl::NavigateForPerson(std::function<void()> go)
 {
     activation.NavigationAsked();
+    personNavigates.Raise();
     leaving = true;
     pendingNavigation = go;
     detail::CloseShownDialog(View());

@@ -62,6 +62,8 @@ struct WebViewImpl final : FrameworkElementImpl {
 
     // What a page may do by itself, from what the person did.
     detail::UserActivation activation;
+    // The person sent the view somewhere (an address, back): before it goes.
+    foundation::Event<> personNavigates;
     std::unique_ptr<detail::PageInputWatch> inputWatch;
     // Whether the person pressed a key or button on the page since it
     // committed.
