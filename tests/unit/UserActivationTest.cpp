@@ -2,25 +2,39 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace platform::ui::detail {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Each step is one letter: what the person did (i: pressed on the page,
-// n: asked for an address or back) or what the page asks for (d: a
-// download, s: a script dialog, p: printing), which gets + or -.
+// n: asked for an address or back), a new page committing (c), what the
+// page asks for (d: a download, s: a script dialog, p: printing), which
+// gets + or -, or time going by (.: 0.7 s, w: 6 s).
 std::string Answers(std::string const& steps)
 {
-    UserActivation activation;
+    std::chrono::steady_clock::time_point now;
+    UserActivation activation([&now] { return now; });
     std::string answers;
     for (char step : steps) {
         switch (step) {
+        case '.':
+            now += 700ms;
+            break;
+        case 'w':
+            now += 6s;
+            break;
         case 'i':
             activation.PageInput();
             break;
         case 'n':
             activation.NavigationAsked();
+            break;
+        case 'c':
+            activation.PageCommitted();
             break;
         case 'd':
             answers += activation.TakeDownload() ? '+' : '-';
@@ -45,16 +59,20 @@ TEST(UserActivation, APageDoesOnItsOwnOnlyWhatThePersonsLastActionAllows)
     };
     Case const cases[] = {
         {"one download without any action, then no more", "ddd", "+--"},
-        {"each press on the page allows one more", "ddiddidd", "+-+-+-"},
-        {"so does an address the person asks for", "ddnd", "+-+"},
-        {"presses do not pile up", "iiiddd", "+--"},
+        {"a press covers the downloads of the next few seconds", "id.d.d...d", "++++"},
+        {"but not those after them", "idwdd", "+--"},
+        {"nor a flood of them", "iddddddddddddd", "+++++++++++--"},
+        {"nor those of the next page", "icddnd.d", "+-+-"},
+        {"each press on the page allows one more however late", "ddiwddiwdd", "+-+-+-"},
+        {"so does an address the person asks for", "ddnwdd", "+-+-"},
+        {"presses do not pile up", "iiiwddd", "+--"},
         {"three dialogs in a row, then none", "sssss", "+++--"},
         {"a press on the page starts the row again", "sssisss", "++++++"},
         {"so does a navigation the person asks for", "ssssnss", "+++-++"},
         {"no printing without a press", "pp", "--"},
         {"one print for each press", "ippip", "+-+"},
         {"an address asked for allows no printing", "np", "-"},
-        {"using one leaves the others", "idspdsp", "+++-+-"},
+        {"using one leaves the others", "idspwdsp", "+++-+-"},
     };
     for (auto const& c : cases)
         EXPECT_EQ(Answers(c.steps), c.answers) << c.what;

@@ -224,6 +224,7 @@ void WebViewImpl::OnLoadChanged(int event)
         leaving = false;
         refusedDownloadsNamed = false;
         inputSinceCommit = false;
+        activation.PageCommitted();
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED)
