@@ -48,6 +48,9 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
 {
     findBar = std::make_unique<detail::FindBar>(View());
     detail::LayOverPage(Widget(), findBar->Widget());
+    _question = std::make_unique<detail::PageQuestion>(View());
+    detail::LayOverPage(Widget(), _question->Widget());
+    _authentication = std::make_unique<detail::SiteAuthentication>(View(), *_question);
     keys = detail::AddWebViewKeys(*this);
     detail::ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), implKey, this);
@@ -119,6 +122,9 @@ void WebViewImpl::NavigateForPerson(std::function<void()> go)
 {
     activation.NavigationAsked();
     leaving = true;
+    // What the page asked goes with it.
+    _question->PageGone();
+    _authentication->NewPage();
     pendingNavigation = go;
     detail::CloseShownDialog(View());
     go();
@@ -225,6 +231,8 @@ void WebViewImpl::OnLoadChanged(int event)
         refusedDownloadsNamed = false;
         inputSinceCommit = false;
         activation.PageCommitted();
+        _question->PageGone();
+        _authentication->NewPage();
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED)

@@ -5,7 +5,9 @@
 #include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/PageInputWatch.h"
+#include "platform/ui/PageQuestion.h"
 #include "platform/ui/PageUnload.h"
+#include "platform/ui/SiteAuthentication.h"
 #include "platform/ui/UserActivation.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WindowShortcuts.h"
@@ -23,7 +25,7 @@ typedef struct _WebKitScriptDialog WebKitScriptDialog;
 namespace platform::ui {
 
 // The element's widget is an overlay: the engine's view, and over it the
-// page's find field.
+// page's find field and what its site asks the person.
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
@@ -56,6 +58,8 @@ struct WebViewImpl final : FrameworkElementImpl {
     // Whether a download the page begins may go on; names the page on
     // stderr the first time one is refused.
     bool MayStartDownload();
+    // What the page's site asks the person, over the page.
+    detail::PageQuestion& Question() { return *_question; }
 
     // What a page may do by itself, from what the person did.
     detail::UserActivation activation;
@@ -93,6 +97,9 @@ private:
     void StopPageForNavigation();
 
     foundation::GObjectPtr<WebKitWebView> _view;
+    // The question first: the others ask through it.
+    std::unique_ptr<detail::PageQuestion> _question;
+    std::unique_ptr<detail::SiteAuthentication> _authentication;
 };
 
 } // namespace platform::ui
