@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/HtmlPage.h"
 #include "support/IsolatedDesktop.h"
+#include "support/PageQuestionDriver.h"
 #include "support/PatternBytes.h"
 #include "support/PlatformHooks.h"
 #include "support/PrivateMounts.h"
@@ -463,6 +464,7 @@ TEST_F(DownloadTest, OneClickCoversTheDownloadsItStartsInTheSecondsAfterIt)
     }
     EXPECT_EQ(NewFiles(), (std::vector<std::string>{"one.txt", "two.txt"}));
     EXPECT_TRUE(ReadFile(DownloadsFolder() / "two.txt") == "two\n");
+    EXPECT_FALSE(PageQuestionDriver::Find(WebViewOf(0))) << "nothing to ask the person who clicked";
 }
 
 TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriAttachment.h"
+#include "platform/ui/DownloadPermission.h"
 #include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/PageInputWatch.h"
@@ -55,9 +56,9 @@ struct WebViewImpl final : FrameworkElementImpl {
     // the engine shows it.
     bool AnswerUnseen(WebKitScriptDialog* dialog);
     bool MayPrint();
-    // Whether a download the page begins may go on; names the page on
-    // stderr the first time one is refused.
-    bool MayStartDownload();
+    // Whether a download the page begins now may go on: at once, or once
+    // the person has answered the page's question (see DownloadPermission).
+    std::shared_ptr<detail::DownloadPermit> PermitDownload();
     // What the page's site asks the person, over the page.
     detail::PageQuestion& Question() { return *_question; }
 
@@ -79,7 +80,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     unsigned stopPageSource = 0;
     unsigned long stoppedForNavigation = 0;   // the handler that makes it again
     std::vector<unsigned long> quietHandlers; // the others, meanwhile
-    bool refusedDownloadsNamed = false;
 
     // What was asked for, until a navigation completes; then where it went.
     foundation::Uri source{nullptr};
@@ -100,6 +100,7 @@ private:
     // The question first: the others ask through it.
     std::unique_ptr<detail::PageQuestion> _question;
     std::unique_ptr<detail::SiteAuthentication> _authentication;
+    std::unique_ptr<detail::DownloadPermission> _downloads;
 };
 
 } // namespace platform::ui
