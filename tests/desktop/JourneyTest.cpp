@@ -318,6 +318,36 @@ TEST_F(Journey, DownloadAFileAndCancelTheCompletionDialog)
     g_remove(path.c_str());
 }
 
+TEST_F(Journey, LogInWhereTheSiteAsksForANameAndPassword)
+{
+    LoopbackServer::Response page;
+    page.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    page.body = HtmlPage("Вошли", "inside");
+    page.requiredCredentials = LoopbackServer::Response::Credentials{"anna", "s3cret-pass", "Members"};
+    Search().Serve("/members", page);
+
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос")) << Describe(Focused());
+    ASSERT_TRUE(TypeText(Host() + "/members"));
+    ASSERT_TRUE(PressKeys("Return"));
+    // Heard as a dialog named by its question, the keyboard in its first field.
+    std::string const asked = "Сайт " + Host() + " просит имя пользователя и пароль";
+    Accessible question;
+    ASSERT_TRUE(
+        PumpUntil([&] { return bool(question = _window.Find(ATSPI_ROLE_DIALOG, asked)); }, std::chrono::seconds(30)))
+        << "no question named \"" << asked << "\"";
+    EXPECT_EQ(ButtonNames(question), (std::vector<std::string>{"Войти", "Отмена"}));
+    ASSERT_TRUE(PumpUntil([&] { return Focused().Name() == "Имя пользователя"; }, std::chrono::seconds(10)))
+        << Describe(Focused());
+    ASSERT_TRUE(TypeText("anna"));
+    ASSERT_TRUE(PressKeys("Tab"));
+    ASSERT_TRUE(PumpUntil([&] { return Focused().Name() == "Пароль"; }, std::chrono::seconds(10)))
+        << Describe(Focused());
+    ASSERT_TRUE(TypeText("s3cret-pass"));
+    ASSERT_TRUE(PressKeys("Return"));
+    EXPECT_TRUE(WaitForTabs({"Вошли"}));
+    EXPECT_FALSE(_window.Find(ATSPI_ROLE_DIALOG, asked));
+}
+
 TEST_F(Journey, ASecondStartBringsTheFirstWindowForward)
 {
     // Another window takes the focus first.

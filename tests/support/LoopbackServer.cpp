@@ -54,6 +54,14 @@ std::string Chunked(std::string_view body, std::size_t size, bool malformed)
     return framed + "0\r\n\r\n";
 }
 
+bool Authorized(SoupMessageHeaders* request, LoopbackServer::Response::Credentials const& credentials)
+{
+    std::string const pair = credentials.user + ":" + credentials.password;
+    platform::foundation::GCharPtr encoded(g_base64_encode(reinterpret_cast<guchar const*>(pair.data()), pair.size()));
+    char const* given = soup_message_headers_get_one(request, "Authorization");
+    return given && given == "Basic " + std::string(encoded.get());
+}
+
 char const* Phrase(unsigned status)
 {
     char const* phrase = soup_status_get_phrase(status);
@@ -174,6 +182,15 @@ struct LoopbackServer::State {
         SoupMessageHeaders* asked = soup_server_message_get_request_headers(message);
         if (response.method && *response.method != soup_server_message_get_method(message)) {
             soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
+            return;
+        }
+        if (response.requiredCredentials && !Authorized(asked, *response.requiredCredentials)) {
+            soup_server_message_set_status(message, SOUP_STATUS_UNAUTHORIZED, nullptr);
+            std::string challenge = "Basic realm=\"" + response.requiredCredentials->realm + "\"";
+            soup_message_headers_append(soup_server_message_get_response_headers(message), "WWW-Authenticate",
+                                        challenge.c_str());
+            static constexpr char refused[] = "<!doctype html><title>Unauthorized</title>not let in";
+            soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, refused, sizeof refused - 1);
             return;
         }
         if (response.requiredCookie) {

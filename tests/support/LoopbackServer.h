@@ -49,6 +49,14 @@ public:
         std::optional<std::string> method;
         // A request without this cookie ("name=value") is answered 403.
         std::optional<std::string> requiredCookie;
+        // A request without this user name and password (HTTP Basic) is
+        // answered 401, asking for them in the realm named here.
+        struct Credentials {
+            std::string user;
+            std::string password;
+            std::string realm;
+        };
+        std::optional<Credentials> requiredCredentials;
     };
 
     enum class Security {

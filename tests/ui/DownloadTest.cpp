@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/HtmlPage.h"
 #include "support/IsolatedDesktop.h"
+#include "support/PageQuestionDriver.h"
 #include "support/PatternBytes.h"
 #include "support/PlatformHooks.h"
 #include "support/PrivateMounts.h"
@@ -440,6 +441,30 @@ TEST_F(DownloadTest, EveryWayTheViewMeetsUndisplayableContentStartsOneRun)
         Dismiss(*ending.dialog);
         EXPECT_EQ(_runs, _ended) << "one event, one run";
     }
+}
+
+TEST_F(DownloadTest, OneClickCoversTheDownloadsItStartsInTheSecondsAfterIt)
+{
+    Site().Serve("/files/one.txt", Served("one\n", "text/plain"));
+    Site().Serve("/files/two.txt", Served("two\n", "text/plain"));
+    Site().Serve("/pages/two-downloads",
+                 HtmlPage("два", "<div id=\"fill\" style=\"position:fixed;inset:0\"></div><script>"
+                                 "document.getElementById('fill').onclick = () => {" +
+                                     DownloadLinkScript("'/files/one.txt'") + "setTimeout(() => " +
+                                     DownloadLinkScript("'/files/two.txt'") + ", 700); };</script>"),
+                 "text/html; charset=utf-8");
+    Download(0, "/pages/two-downloads");
+    ASSERT_TRUE(WaitForTitle(0, "два"));
+    ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(EngineViewOf(WebViewOf(0)))));
+    for (int saved = 0; saved < 2; ++saved) {
+        Ending ending = AwaitDialog();
+        ASSERT_TRUE(ending.dialog) << saved << " saved";
+        EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << ending.dialog->Content();
+        Dismiss(*ending.dialog);
+    }
+    EXPECT_EQ(NewFiles(), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_TRUE(ReadFile(DownloadsFolder() / "two.txt") == "two\n");
+    EXPECT_FALSE(PageQuestionDriver::Find(WebViewOf(0))) << "nothing to ask the person who clicked";
 }
 
 TEST_F(DownloadTest, TheSameAddressTwiceMakesTwoFilesUnderOneShownName)

@@ -1,7 +1,9 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
 #include "support/DownloadsFolder.h"
+#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
+#include "support/PageQuestionDriver.h"
 #include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Sanitizers.h"
@@ -312,78 +314,125 @@ TEST_F(HostilePageTest, AHugeTitleIsCutBeforeItReachesTheTab)
     }
 }
 
-TEST_F(HostilePageTest, APageStartsOneDownloadByItselfAndOneMoreForEachClick)
+TEST_F(HostilePageTest, APageThatDownloadsWithNobodyThereAsksOnceAndEachAnswerDoesWhatItSays)
 {
-    // Each of twenty hidden frames follows a download link of its own at once
-    // (links followed in one frame would cut each other short).
-    std::string frames;
-    for (int i = 1; i <= 20; ++i) {
-        std::string path = "/files/flood-" + std::to_string(i) + ".bin";
-        Site().Serve(path, "flood " + std::to_string(i), "application/octet-stream");
-        frames += "<iframe hidden srcdoc=\"<a href='" + path +
-                  "' download></a><script>document.links[0].click()"
-                  "</script>\"></iframe>";
-    }
-    Site().Serve("/files/clicked.bin", "clicked", "application/octet-stream");
-    Site().Serve("/flood",
-                 FillingPage("flood", frames + "<a id=\"fill\" href=\"/files/clicked.bin\" download>download</a>"),
-                 "text/html; charset=utf-8");
-
-    std::set<std::string> const before = DownloadedNames();
-    auto added = [&] {
-        std::vector<std::string> names;
-        for (auto const& name : DownloadedNames())
-            if (!before.count(name))
-                names.push_back(name);
-        return names;
+    struct Case {
+        char const* answer;
+        bool allowed;
     };
-    struct Seen {
-        WebKitWebView* view;
-        int started = 0;
-    } seen{EngineView(0)};
-    gulong watch = g_signal_connect(platform::engine::SharedNetworkSession(), "download-started",
-                                    G_CALLBACK(+[](WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
-                                        auto* seen = static_cast<Seen*>(data);
-                                        seen->started += webkit_download_get_web_view(download) == seen->view;
-                                    }),
-                                    &seen);
+    Case const cases[] = {{"Разрешить", true}, {"Запретить", false}};
     int reported = 0;
     WebViewOf(0).UnviewableContentIdentified([&](ui::WebView const&, auto const&) { ++reported; });
-    auto dismiss = [](MessageDialogDriver const& dialog) {
-        dialog.Click("Отмена");
-        return PumpUntil([&] { return !dialog.IsOpen(); });
-    };
+    int serial = 0;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.answer);
+        // Each of twenty hidden frames follows a download link of its own at
+        // once (links followed in one frame would cut each other short).
+        std::string const round = std::to_string(++serial);
+        std::string frames;
+        for (int i = 1; i <= 20; ++i) {
+            std::string path = "/files/" + round + "/flood-" + std::to_string(i) + ".bin";
+            Site().Serve(path, "flood " + std::to_string(i), "application/octet-stream");
+            frames += "<iframe hidden srcdoc=\"<a href='" + path +
+                      "' download></a><script>document.links[0].click()"
+                      "</script>\"></iframe>";
+        }
+        Site().Serve("/files/" + round + "/later.bin", "later", "application/octet-stream");
+        Site().Serve("/files/" + round + "/clicked.bin", "clicked", "application/octet-stream");
+        std::string const page = "/flood/" + round;
+        Site().Serve(page,
+                     FillingPage("flood", frames + "<a id=\"fill\" href=\"/files/" + round +
+                                              "/clicked.bin\" download>download</a>"),
+                     "text/html; charset=utf-8");
 
-    testing::internal::CaptureStderr();
-    WebViewOf(0).Navigate(Uri(Site().Url("/flood")));
-    bool const allStarted = PumpUntil([&] { return seen.started >= 20; });
-    auto dialog = MessageDialogDriver::WaitFor();
-    std::string const stderrText = testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(allStarted) << seen.started << " downloads began";
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Heading(), "Загрузка завершена") << dialog->Content();
-    EXPECT_EQ(MessageDialogDriver::OpenCount(), 1u);
-    ASSERT_TRUE(dismiss(*dialog));
-    EXPECT_EQ(reported, 1);
-    ASSERT_EQ(added().size(), 1u);
-    EXPECT_TRUE(added()[0].starts_with("flood-")) << added()[0];
-    std::string const named = "downloads that " + Site().Url("/flood") + " started without the user's action";
-    std::size_t const first = stderrText.find(named);
-    EXPECT_NE(first, std::string::npos) << stderrText;
-    EXPECT_EQ(stderrText.find(named, first + 1), std::string::npos) << "named once: " << stderrText;
+        std::set<std::string> const before = DownloadedNames();
+        auto added = [&] {
+            std::vector<std::string> names;
+            for (auto const& name : DownloadedNames())
+                if (!before.count(name))
+                    names.push_back(name);
+            return names;
+        };
+        struct Seen {
+            WebKitWebView* view;
+            int started = 0;
+        } seen{EngineView(0)};
+        gulong watch = g_signal_connect(platform::engine::SharedNetworkSession(), "download-started",
+                                        G_CALLBACK(+[](WebKitNetworkSession*, WebKitDownload* download, gpointer data) {
+                                            auto* seen = static_cast<Seen*>(data);
+                                            seen->started += webkit_download_get_web_view(download) == seen->view;
+                                        }),
+                                        &seen);
+        reported = 0;
+        // Every run ends in its completion dialog, closed here as it comes.
+        int completed = 0;
+        auto settled = [&](int runs) {
+            return PumpUntil([&] {
+                if (auto dialog = MessageDialogDriver::Find()) {
+                    EXPECT_EQ(dialog->Heading(), "Загрузка завершена") << dialog->Content();
+                    dialog->Click("Отмена");
+                    completed += PumpUntil([&] { return !dialog->IsOpen(); });
+                }
+                return completed == runs && int(added().size()) == runs && reported == runs;
+            });
+        };
+        auto question = [&] { return PageQuestionDriver::Find(WebViewOf(0)); };
 
-    // The person's own click still downloads.
-    ASSERT_TRUE(ClickMiddleOfPage(0));
-    dialog = MessageDialogDriver::WaitFor();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->Content(), "Файл clicked.bin успешно скачан.\nХотите открыть его?");
-    ASSERT_TRUE(dismiss(*dialog));
-    EXPECT_EQ(reported, 2);
-    EXPECT_EQ(added().size(), 2u);
+        // The keyboard on the page, where the question may take it.
+        WebViewOf(0).Focus(ui::FocusState::Programmatic);
+        testing::internal::CaptureStderr();
+        WebViewOf(0).Navigate(Uri(Site().Url(page)));
+        bool const allStarted = PumpUntil([&] { return seen.started >= 20 && question(); });
+        ASSERT_TRUE(allStarted) << seen.started << " downloads began";
+        // One by itself, as a page may; the others wait for the answer.
+        EXPECT_TRUE(settled(1));
+        auto asked = question();
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->Text(), "Сайт 127.0.0.1:" + std::to_string(Site().Port()) + " хочет скачать несколько файлов");
+        EXPECT_EQ(asked->ButtonLabels(), (std::vector<std::string>{"Разрешить", "Запретить"}));
+        EXPECT_EQ(asked->FocusedButton(), "Запретить") << "a key pressed by chance refuses";
+        ASSERT_TRUE(asked->Click(c.answer));
+        EXPECT_FALSE(question()) << "asked once";
+        EXPECT_TRUE(settled(c.allowed ? 20 : 1)) << reported << " of 20";
+        for (auto const& name : added())
+            EXPECT_TRUE(name.starts_with("flood-")) << name;
 
-    g_signal_handler_disconnect(platform::engine::SharedNetworkSession(), watch);
-    for (auto const& name : added())
-        std::filesystem::remove(DownloadsFolder() / name);
+        // The page downloads once more by itself: as it was answered, and
+        // never without a word.
+        PageScriptResult(EngineView(0), "{ const a = document.createElement('a'); a.href = '/files/" + round +
+                                            "/later.bin'; a.download = ''; document.body.appendChild(a); "
+                                            "a.click(); 'followed' }");
+        ASSERT_TRUE(PumpUntil([&] { return seen.started == 21; }));
+        if (c.allowed) {
+            EXPECT_TRUE(settled(21));
+            EXPECT_FALSE(question());
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return question() && question()->IsNotice(); }));
+            EXPECT_EQ(question()->Text(), "Сайту 127.0.0.1:" + std::to_string(Site().Port()) +
+                                              " запрещено скачивать несколько файлов. Не скачано файлов: 1");
+            EXPECT_EQ(question()->ButtonLabels(), std::vector<std::string>{"Закрыть"});
+            EXPECT_EQ(reported, 1);
+        }
+        std::string const stderrText = testing::internal::GetCapturedStderr();
+        std::string const named = "downloads that " + Site().Url(page) + " started without the user's action";
+        std::size_t const first = stderrText.find(named);
+        if (c.allowed) {
+            EXPECT_EQ(first, std::string::npos) << stderrText;
+        } else {
+            EXPECT_NE(first, std::string::npos) << stderrText;
+            EXPECT_EQ(stderrText.find(named, first + 1), std::string::npos) << "named once: " << stderrText;
+        }
+
+        // The person's own click still downloads, whatever the page was told.
+        int const runs = c.allowed ? 22 : 2;
+        ASSERT_TRUE(ClickMiddleOfPage(0));
+        EXPECT_TRUE(settled(runs));
+        EXPECT_EQ(reported, runs);
+
+        g_signal_handler_disconnect(platform::engine::SharedNetworkSession(), watch);
+        for (auto const& name : added())
+            std::filesystem::remove(DownloadsFolder() / name);
+    }
 }
 
 // Whether the engine shows a script dialog over the view.

@@ -2,21 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 namespace platform::ui::detail {
 namespace {
 
+using namespace std::chrono_literals;
+
 // Each step is one letter: what the person did (i: pressed on the page,
 // a: pressed on a script dialog shown over it, n: asked for an address or
-// back) or what the page asks for (d: a download, w: a window, s: a script
-// dialog, p: printing), which gets + or -.
+// back), a new page committing (c), what the page asks for (d: a download,
+// w: a window, s: a script dialog, p: printing), which gets + or -, or time
+// going by (.: 0.7 s, z: 6 s).
 std::string Answers(std::string const& steps)
 {
-    UserActivation activation;
+    std::chrono::steady_clock::time_point now;
+    UserActivation activation([&now] { return now; });
     std::string answers;
     for (char step : steps) {
         switch (step) {
+        case '.':
+            now += 700ms;
+            break;
+        case 'z':
+            now += 6s;
+            break;
         case 'i':
             activation.PageInput();
             break;
@@ -25,6 +36,9 @@ std::string Answers(std::string const& steps)
             break;
         case 'n':
             activation.NavigationAsked();
+            break;
+        case 'c':
+            activation.PageCommitted();
             break;
         case 'w':
             answers += activation.TakeNewWindow() ? '+' : '-';
@@ -52,9 +66,13 @@ TEST(UserActivation, APageDoesOnItsOwnOnlyWhatThePersonsLastActionAllows)
     };
     Case const cases[] = {
         {"one download without any action, then no more", "ddd", "+--"},
-        {"each press on the page allows one more", "ddiddidd", "+-+-+-"},
-        {"so does an address the person asks for", "ddnd", "+-+"},
-        {"presses do not pile up", "iiiddd", "+--"},
+        {"a press covers the downloads of the next few seconds", "id.d.d...d", "++++"},
+        {"but not those after them", "idzdd", "+--"},
+        {"nor a flood of them", "iddddddddddddd", "+++++++++++--"},
+        {"nor those of the next page", "icddnd.d", "+-+-"},
+        {"each press on the page allows one more however late", "ddizddizdd", "+-+-+-"},
+        {"so does an address the person asks for", "ddnzdd", "+-+-"},
+        {"presses do not pile up", "iiizddd", "+--"},
         {"three dialogs in a row, then none", "sssss", "+++--"},
         {"a press on the page starts the row again", "sssisss", "++++++"},
         {"so does a navigation the person asks for", "ssssnss", "+++-++"},
@@ -67,7 +85,7 @@ TEST(UserActivation, APageDoesOnItsOwnOnlyWhatThePersonsLastActionAllows)
         {"no printing without a press", "pp", "--"},
         {"one print for each press", "ippip", "+-+"},
         {"an address asked for allows no printing", "np", "-"},
-        {"using one leaves the others", "idspdsp", "+++-+-"},
+        {"using one leaves the others", "idspzdsp", "+++-+-"},
         {"a window leaves the others", "iwdsp", "++++"},
     };
     for (auto const& c : cases)

@@ -4,8 +4,12 @@
 
 namespace platform::ui::detail {
 
+UserActivation::UserActivation(Clock clock) : _clock(std::move(clock)) {}
+
 void UserActivation::PageInput()
 {
+    _lastPageInput = _clock();
+    _downloadsSincePress = 0;
     _downloadAllowed = true;
     _newWindowAllowed = true;
     _printAllowed = true;
@@ -23,11 +27,22 @@ void UserActivation::NavigationAsked()
     // somewhere asks for no window and no printing.
     _downloadAllowed = true;
     _dialogsShown = 0;
+    _lastPageInput.reset();
+}
+
+void UserActivation::PageCommitted()
+{
+    _lastPageInput.reset();
 }
 
 bool UserActivation::TakeDownload()
 {
-    return std::exchange(_downloadAllowed, false);
+    if (std::exchange(_downloadAllowed, false))
+        return true;
+    bool covered =
+        _lastPageInput && _clock() - *_lastPageInput <= TransientActivation && _downloadsSincePress < DownloadsPerPress;
+    _downloadsSincePress += covered;
+    return covered;
 }
 
 bool UserActivation::TakeNewWindow()

@@ -15,7 +15,6 @@
 
 #include <webkit/webkit.h>
 
-#include <iostream>
 #include <utility>
 
 namespace platform::ui {
@@ -48,6 +47,10 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
 {
     findBar = std::make_unique<detail::FindBar>(View());
     detail::LayOverPage(Widget(), findBar->Widget());
+    _question = std::make_unique<detail::PageQuestion>(View());
+    detail::LayOverPage(Widget(), _question->Widget());
+    _authentication = std::make_unique<detail::SiteAuthentication>(View(), *_question);
+    _downloads = std::make_unique<detail::DownloadPermission>(View(), *_question);
     keys = detail::AddWebViewKeys(*this);
     detail::ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), implKey, this);
@@ -124,6 +127,9 @@ void WebViewImpl::NavigateForPerson(std::function<void()> go)
     activation.NavigationAsked();
     personNavigates.Raise();
     leaving = true;
+    // What the page asked goes with it.
+    _question->PageGone();
+    _authentication->NewPage();
     pendingNavigation = go;
     detail::CloseShownDialog(View());
     go();
@@ -185,16 +191,9 @@ bool WebViewImpl::MayPrint()
     return !leaving && activation.TakePrint();
 }
 
-bool WebViewImpl::MayStartDownload()
+std::shared_ptr<detail::DownloadPermit> WebViewImpl::PermitDownload()
 {
-    if (activation.TakeDownload())
-        return true;
-    if (!std::exchange(refusedDownloadsNamed, true)) {
-        char const* page = webkit_web_view_get_uri(View());
-        std::cerr << "quorvi-browser: downloads that " << (page ? page : "a page")
-                  << " started without the user's action are refused" << std::endl;
-    }
-    return false;
+    return _downloads->Permit(activation.TakeDownload());
 }
 
 GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
@@ -233,8 +232,11 @@ void WebViewImpl::OnLoadChanged(int event)
     if (event == WEBKIT_LOAD_COMMITTED) {
         // A new page: what the one before did is no longer in the way.
         leaving = false;
-        refusedDownloadsNamed = false;
         inputSinceCommit = false;
+        activation.PageCommitted();
+        _question->PageGone();
+        _downloads->NewPage();
+        _authentication->NewPage();
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED)

@@ -3,11 +3,14 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriAttachment.h"
 #include "platform/ui/DownloadOnlyTab.h"
+#include "platform/ui/DownloadPermission.h"
 #include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/PageInputWatch.h"
+#include "platform/ui/PageQuestion.h"
 #include "platform/ui/PageUnload.h"
 #include "platform/ui/ScriptClose.h"
+#include "platform/ui/SiteAuthentication.h"
 #include "platform/ui/UserActivation.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WindowShortcuts.h"
@@ -25,7 +28,7 @@ typedef struct _WebKitScriptDialog WebKitScriptDialog;
 namespace platform::ui {
 
 // The element's widget is an overlay: the engine's view, and over it the
-// page's find field.
+// page's find field and what its site asks the person.
 struct WebViewImpl final : FrameworkElementImpl {
     static constexpr char const* HandleName = "web view";
     WebViewImpl();
@@ -56,9 +59,11 @@ struct WebViewImpl final : FrameworkElementImpl {
     // the engine shows it.
     bool AnswerUnseen(WebKitScriptDialog* dialog);
     bool MayPrint();
-    // Whether a download the page begins may go on; names the page on
-    // stderr the first time one is refused.
-    bool MayStartDownload();
+    // Whether a download the page begins now may go on: at once, or once
+    // the person has answered the page's question (see DownloadPermission).
+    std::shared_ptr<detail::DownloadPermit> PermitDownload();
+    // What the page's site asks the person, over the page.
+    detail::PageQuestion& Question() { return *_question; }
 
     // What a page may do by itself, from what the person did.
     detail::UserActivation activation;
@@ -84,7 +89,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     unsigned stopPageSource = 0;
     unsigned long stoppedForNavigation = 0;   // the handler that makes it again
     std::vector<unsigned long> quietHandlers; // the others, meanwhile
-    bool refusedDownloadsNamed = false;
 
     // What was asked for, until a navigation completes; then where it went.
     foundation::Uri source{nullptr};
@@ -102,6 +106,10 @@ private:
     void StopPageForNavigation();
 
     foundation::GObjectPtr<WebKitWebView> _view;
+    // The question first: the others ask through it.
+    std::unique_ptr<detail::PageQuestion> _question;
+    std::unique_ptr<detail::SiteAuthentication> _authentication;
+    std::unique_ptr<detail::DownloadPermission> _downloads;
 };
 
 } // namespace platform::ui

@@ -12,9 +12,9 @@ namespace detail {
 
 // The browser's keys for the page a web view shows, while it is the one on
 // screen (its tab is selected): F5 and Ctrl+R reload it (with Shift, or
-// Ctrl+F5, past the cache), Esc stops its load or closes its find field,
-// Alt+→ goes forward, Ctrl with +, =, − and 0 zooms it in, out and back, and
-// Ctrl+F opens its find field. They stay as long as the result lives.
+// Ctrl+F5, past the cache), Esc refuses its site's question, closes its
+// find field or stops its load, Alt+→ goes forward, Ctrl with +, =, − and 0
+// zooms it in, out and back, and Ctrl+F opens its find field. They stay as long as the result lives.
 std::unique_ptr<WindowShortcuts> AddWebViewKeys(WebViewImpl& view);
 
 } // namespace detail
