@@ -3,17 +3,27 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <vector>
+#include <utility>
 
 namespace quorvi::test {
+namespace {
 
-int DescendantsNamed(std::string const& name)
+struct Process {
+    pid_t pid = 0;
+    std::string name;
+    unsigned long long startTime = 0; // clock ticks since boot
+};
+
+} // namespace
+
+std::vector<pid_t> DescendantsNamedByAge(std::string const& name)
 {
-    std::map<pid_t, std::vector<std::pair<pid_t, std::string>>> children;
+    std::map<pid_t, std::vector<Process>> children;
     if (DIR* proc = opendir("/proc")) {
         while (dirent* entry = readdir(proc)) {
             pid_t pid = std::atoi(entry->d_name);
@@ -32,22 +42,40 @@ int DescendantsNamed(std::string const& name)
             std::string state;
             pid_t parent = 0;
             fields >> state >> parent;
+            // On to the start time, the 22nd field (the parent was the 4th).
+            std::string skipped;
+            for (int field = 5; field < 22; ++field)
+                fields >> skipped;
+            Process process{pid, text.substr(open + 1, close - open - 1), 0};
+            fields >> process.startTime;
             if (state != "Z")
-                children[parent].emplace_back(pid, text.substr(open + 1, close - open - 1));
+                children[parent].push_back(std::move(process));
         }
         closedir(proc);
     }
-    int count = 0;
+    std::vector<Process> found;
     std::vector<pid_t> pending{getpid()};
     while (!pending.empty()) {
         pid_t pid = pending.back();
         pending.pop_back();
-        for (auto const& [child, comm] : children[pid]) {
-            count += comm == name;
-            pending.push_back(child);
+        for (Process const& child : children[pid]) {
+            if (child.name == name)
+                found.push_back(child);
+            pending.push_back(child.pid);
         }
     }
-    return count;
+    std::stable_sort(found.begin(), found.end(), [](Process const& a, Process const& b) {
+        return a.startTime != b.startTime ? a.startTime < b.startTime : a.pid < b.pid;
+    });
+    std::vector<pid_t> pids;
+    for (Process const& process : found)
+        pids.push_back(process.pid);
+    return pids;
+}
+
+int DescendantsNamed(std::string const& name)
+{
+    return int(DescendantsNamedByAge(name).size());
 }
 
 } // namespace quorvi::test
