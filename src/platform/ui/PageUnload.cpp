@@ -243,15 +243,12 @@ void PageUnload::Finish(Check& check)
     // All are marked first: ending one process ends the others' pages in it.
     std::vector<PageUnload*> ending;
     for (PageUnload* member : group->members)
-        if (!std::exchange(member->_unloaded, true))
+        if (!std::exchange(member->_unloaded, true)) {
+            ExpectWebProcessEnd(member->View());
             ending.push_back(member);
+        }
     for (PageUnload* member : ending)
-        member->EndProcess();
-}
-
-void PageUnload::EndProcess()
-{
-    webkit_web_view_terminate_web_process(View());
+        webkit_web_view_terminate_web_process(member->View());
 }
 
 void PageUnload::OnLoadChanged(int event)
@@ -259,12 +256,6 @@ void PageUnload::OnLoadChanged(int event)
     // Loaded again, whoever asked for it.
     if (event == WEBKIT_LOAD_STARTED)
         _unloaded = false;
-}
-
-bool WasUnloaded(WebKitWebView* view)
-{
-    WebViewImpl* impl = WebViewImpl::Of(view);
-    return impl && impl->unload && impl->unload->Unloaded();
 }
 
 } // namespace platform::ui::detail

@@ -52,7 +52,6 @@ private:
     void OnIdle();
     bool MayEndNow() const;
     void Finish(Check& check);
-    void EndProcess();
     void OnLoadChanged(int event);
 
     WebViewImpl& _view;
@@ -62,10 +61,6 @@ private:
     bool _unloaded = false;
     int _timesKept = 0;
 };
-
-// Whether the web process of `view` was ended to unload its page, which is
-// then no crash.
-bool WasUnloaded(WebKitWebView* view);
 
 } // namespace detail
 } // namespace platform::ui

@@ -1,6 +1,5 @@
 #include "platform/ui/WebProcessRecovery.h"
 
-#include "platform/ui/PageUnload.h"
 #include "platform/ui/WebProcessErrorPage.h"
 
 #include <webkit/webkit.h>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +34,8 @@ enum class Sent {
 
 struct Recovery {
     std::optional<gint64> lastEnd;
+    // The end the browser brings about, and what to do then.
+    std::optional<std::function<void()>> expected;
     // Since the last commit, the address of each navigation decided on and
     // what its request sent, newest last. Frames inside the page are decided
     // on too, with no word of which frame: the committed address picks its
@@ -92,9 +94,12 @@ std::string BackAddress(WebKitWebView* view)
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
+    auto& recovery = Of(data);
+    // A page loads in a process that was not asked to end.
+    if (event == WEBKIT_LOAD_STARTED)
+        recovery.expected.reset();
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
-    auto& recovery = Of(data);
     char const* uri = webkit_web_view_get_uri(view);
     std::string committed = uri ? uri : "";
     auto& decided = recovery.decided;
@@ -111,12 +116,14 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     }
 }
 
-void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data)
+void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
 {
-    // Ended on purpose while nobody looked: the page loads when shown.
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && detail::WasUnloaded(view))
-        return;
     auto& recovery = Of(data);
+    if (recovery.expected) {
+        if (auto then = *std::exchange(recovery.expected, std::nullopt))
+            then();
+        return;
+    }
     gint64 now = g_get_monotonic_time();
     bool endedRecently = recovery.lastEnd && now - *recovery.lastEnd < retryWindowMicroseconds;
     recovery.lastEnd = now;
@@ -149,6 +156,12 @@ void RecoverFromWebProcessEnds(WebKitWebView* view)
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), recovery);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), recovery);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), recovery);
+}
+
+void ExpectWebProcessEnd(WebKitWebView* view, std::function<void()> then)
+{
+    if (auto* recovery = static_cast<Recovery*>(g_object_get_data(G_OBJECT(view), recoveryKey)))
+        recovery->expected = std::move(then);
 }
 
 bool AnswersPost(WebKitWebView* view)

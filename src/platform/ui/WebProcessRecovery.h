@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace platform::ui {
@@ -10,8 +12,15 @@ namespace platform::ui {
 // naming the address instead of trying once more. A page that answered a
 // form sent with POST is never loaded again, which would send the form
 // again: the view says so at once, and how to send it or go back without.
-// Other views are not touched. Lives as long as the view.
+// Other views are not touched. This is the view's one handler of the end:
+// an end the browser brings about itself is told to it beforehand
+// (ExpectWebProcessEnd). Lives as long as the view.
 void RecoverFromWebProcessEnds(WebKitWebView* view);
+
+// The next end of the web process of `view` is the browser's own doing, no
+// crash: `then`, if any, runs in place of the recovery. Holds until that end
+// comes, or until the view starts loading a page (in a new process).
+void ExpectWebProcessEnd(WebKitWebView* view, std::function<void()> then = {});
 
 // Whether the page `view` committed last answered a form sent with POST, or
 // stands in for such an answer: loading it again would send the form again.

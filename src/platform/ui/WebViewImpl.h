@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -73,8 +72,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     // navigation made again.
     std::function<void()> pendingNavigation;
     unsigned stopPageSource = 0;
-    unsigned long stoppedForNavigation = 0;   // the handler that makes it again
-    std::vector<unsigned long> quietHandlers; // the others, meanwhile
     bool refusedDownloadsNamed = false;
 
     // What was asked for, until a navigation completes; then where it went.
