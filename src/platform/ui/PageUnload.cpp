@@ -105,8 +105,21 @@ void PageUnload::Shown()
     _hiddenSince.reset();
     Disarm();
     _group->Cancel();
-    if (std::exchange(_unloaded, false))
+    if (!std::exchange(_unloaded, false))
+        return;
+    if (auto recover = std::exchange(_recoverWhenShown, {}))
+        recover();
+    else
         webkit_web_view_reload(View());
+}
+
+bool PageUnload::RecoverWhenShown(std::function<void()> recover)
+{
+    if (!_hiddenSince)
+        return false;
+    _unloaded = true;
+    _recoverWhenShown = std::move(recover);
+    return true;
 }
 
 void PageUnload::Detached()
@@ -254,8 +267,16 @@ void PageUnload::Finish(Check& check)
 void PageUnload::OnLoadChanged(int event)
 {
     // Loaded again, whoever asked for it.
-    if (event == WEBKIT_LOAD_STARTED)
+    if (event == WEBKIT_LOAD_STARTED) {
         _unloaded = false;
+        _recoverWhenShown = {};
+    }
+}
+
+bool RecoverWhenShown(WebKitWebView* view, std::function<void()> recover)
+{
+    WebViewImpl* impl = WebViewImpl::Of(view);
+    return impl && impl->unload && impl->unload->RecoverWhenShown(std::move(recover));
 }
 
 } // namespace platform::ui::detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +39,12 @@ public:
     // This view's page was opened by `opener`'s.
     void OpenedBy(PageUnload& opener);
 
+    // The page's web process ended by itself while the view was out of
+    // sight: the page counts as unloaded, and `recover` runs in place of
+    // loading it again once the view is shown. Gives false, and keeps
+    // nothing, while the view is in sight or in no tab.
+    bool RecoverWhenShown(std::function<void()> recover);
+
     bool Unloaded() const noexcept { return _unloaded; }
     // How many checks found that the page had to stay.
     int TimesKept() const noexcept { return _timesKept; }
@@ -59,8 +66,12 @@ private:
     std::optional<int64_t> _hiddenSince; // monotonic microseconds
     unsigned _timer = 0;
     bool _unloaded = false;
+    std::function<void()> _recoverWhenShown;
     int _timesKept = 0;
 };
+
+// PageUnload::RecoverWhenShown of the WebView behind `view`, if any.
+bool RecoverWhenShown(WebKitWebView* view, std::function<void()> recover);
 
 } // namespace detail
 } // namespace platform::ui
