@@ -6,19 +6,22 @@ namespace platform::ui::detail {
 
 // Both watch in the capture phase and claim nothing, so the engine still
 // gets every press as before.
-PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void()> onInput)
+PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void(PageInput const&)> onInput)
     : _view(view), _onInput(std::move(onInput))
 {
     GtkGesture* pointer = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(pointer), 0);
-    g_signal_connect(pointer, "pressed", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer self) {
-                         static_cast<PageInputWatch*>(self)->OnPointerPressed(x, y);
+    g_signal_connect(pointer, "pressed",
+                     G_CALLBACK(+[](GtkGestureClick* click, int, double x, double y, gpointer self) {
+                         unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(click));
+                         static_cast<PageInputWatch*>(self)->OnPointerPressed(button, x, y);
                      }),
                      this);
     GtkEventController* keys = gtk_event_controller_key_new();
     g_signal_connect(keys, "key-pressed",
-                     G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer self) -> gboolean {
-                         static_cast<PageInputWatch*>(self)->OnKeyPressed();
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType modifiers,
+                                    gpointer self) -> gboolean {
+                         static_cast<PageInputWatch*>(self)->OnKeyPressed(keyval, modifiers);
                          return FALSE;
                      }),
                      this);
@@ -35,17 +38,17 @@ PageInputWatch::~PageInputWatch()
         g_signal_handlers_disconnect_by_data(controller, this);
 }
 
-void PageInputWatch::OnPointerPressed(double x, double y)
+void PageInputWatch::OnPointerPressed(unsigned button, double x, double y)
 {
     if (gtk_widget_pick(GTK_WIDGET(_view), x, y, GTK_PICK_DEFAULT) == GTK_WIDGET(_view))
-        _onInput();
+        _onInput(PageInput{.button = button});
 }
 
-void PageInputWatch::OnKeyPressed()
+void PageInputWatch::OnKeyPressed(unsigned keyval, unsigned modifiers)
 {
     GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(_view));
     if (root && gtk_root_get_focus(root) == GTK_WIDGET(_view))
-        _onInput();
+        _onInput(PageInput{.keyval = keyval, .modifiers = modifiers});
 }
 
 } // namespace platform::ui::detail

@@ -66,7 +66,7 @@ struct PageUnload::Group {
     }
 };
 
-PageUnload::PageUnload(WebViewImpl& view) : _view(view), _group(std::make_shared<Group>())
+PageUnload::PageUnload(WebViewImpl& view) : _view(view), _group(std::make_shared<Group>()), _typing(view.View())
 {
     _group->members.push_back(this);
     WatchPageState(View());
@@ -172,7 +172,8 @@ bool PageUnload::MayEndNow() const
            webkit_web_view_get_camera_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_microphone_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_display_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
-           !ShowsScriptDialog(view) && !AnswersPost(view) && !_view.leaving && !_view.pendingNavigation;
+           !ShowsScriptDialog(view) && !AnswersPost(view) && !_typing.Typed() && !_view.leaving &&
+           !_view.pendingNavigation;
 }
 
 // The last of the group to have gone out of sight for long enough asks
@@ -220,7 +221,7 @@ void PageUnload::OnIdle()
         },
         check.get());
     for (PageUnload* member : loaded) {
-        AskWhetherPageMustStay(member->View(), member->_view.inputSinceCommit, check->cancellable.get(),
+        AskWhetherPageMustStay(member->View(), member->_typing.Acted(), check->cancellable.get(),
                                [weak = std::weak_ptr<Check>(check)](bool mustStay) {
                                    auto answered = weak.lock();
                                    if (!answered)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/PageTyping.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,10 +18,11 @@ namespace detail {
 // Gives the memory of a page nobody looks at back: once the view has been
 // hidden for IdleTabTime(), its web process is ended through the engine (the
 // view keeps its address, title, history and zoom), and the page is loaded
-// again when the view is shown. A page is never unloaded while it plays
-// sound or video, holds text typed into it, answered a form sent with POST,
-// shows a script dialog, uses the camera or microphone, is loading, or is
-// being left; it is asked again a while later.
+// again when the view is shown. A page is never unloaded once the person
+// typed on it (PageTyping.h), nor while it plays sound or video, holds text
+// entered into it, has a beforeunload handler (PageStateCheck.h), answered a
+// form sent with POST, shows a script dialog, uses the camera or
+// microphone, is loading, or is being left; it is asked again a while later.
 //
 // Views whose pages opened one another may share a web process, which
 // ending one would end for all: they are unloaded together, once all of
@@ -63,6 +66,7 @@ private:
 
     WebViewImpl& _view;
     std::shared_ptr<Group> _group;
+    PageTyping _typing;
     std::optional<int64_t> _hiddenSince; // monotonic microseconds
     unsigned _timer = 0;
     bool _unloaded = false;

@@ -68,10 +68,8 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
                      this);
     detail::ApplyPagePolicy(View());
     RecoverFromWebProcessEnds(View());
-    inputWatch = std::make_unique<detail::PageInputWatch>(View(), [this] {
-        activation.PageInput();
-        inputSinceCommit = true;
-    });
+    inputWatch =
+        std::make_unique<detail::PageInputWatch>(View(), [this](detail::PageInput const&) { activation.PageInput(); });
     unload = std::make_unique<detail::PageUnload>(*this);
 }
 
@@ -208,7 +206,6 @@ void WebViewImpl::OnLoadChanged(int event)
         // A new page: what the one before did is no longer in the way.
         leaving = false;
         refusedDownloadsNamed = false;
-        inputSinceCommit = false;
         return;
     }
     if (event != WEBKIT_LOAD_FINISHED)

@@ -59,9 +59,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     // What a page may do by itself, from what the person did.
     detail::UserActivation activation;
     std::unique_ptr<detail::PageInputWatch> inputWatch;
-    // Whether the person pressed a key or button on the page since it
-    // committed.
-    bool inputSinceCommit = false;
     // Ends the page's process while nobody looks at it.
     std::unique_ptr<detail::PageUnload> unload;
     // The person asked to go elsewhere: until the next page, the page's
