@@ -83,9 +83,10 @@ protected:
                                                   "tone.connect(context.destination); tone.start();</script>"));
         Site().Serve("/idle/field", Fresh("Поле", "<form><input id=field value=before></form>"));
         Site().Serve("/idle/editable", Fresh("Правка", "<div id=editable contenteditable>before</div>"));
-        // Text the state check cannot read: in a frame of another site (which
-        // tells its parent what it holds), in a textarea whose script keeps
-        // its default value the same as its value, in a closed shadow root.
+        // Text that a look at the page's fields misses: in a frame of another
+        // site (which tells its parent what it holds), in a textarea whose
+        // script keeps its default value the same as its value, in a closed
+        // shadow root.
         Site().Serve("/idle/foreign-frame",
                      Fresh("Рамка", "<style>html,body{margin:0;height:100%}"
                                     "iframe{position:fixed;inset:0;width:100%;height:100%;border:0}</style>"
@@ -271,9 +272,10 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
         bool answers = true;
     };
     // What the person types where: `focus` is a script, or null for a click
-    // in the middle of the page (a frame) once `read` gives "before"; `paste` puts the text on the clipboard and
-    // presses Ctrl+V; `then` is a script run after; `read` gives what the
-    // page holds, which then has the text in it.
+    // in the middle of the page (a frame) once `read` gives "before";
+    // `paste` puts the text on the clipboard and presses Ctrl+V; `then` is a
+    // script run after; `read` gives what the page holds, which then has
+    // the text in it.
     struct Typing {
         char const* focus;
         char const* text;
