@@ -3,23 +3,25 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <vector>
+#include <utility>
 
 namespace quorvi::test {
-
 namespace {
 
 struct Process {
-    pid_t pid;
-    std::string comm;
+    pid_t pid = 0;
+    std::string name;
+    unsigned long long startTime = 0; // clock ticks since boot
 };
 
-// The processes below this one, zombies left out.
+// The processes below this one, zombies left out, the earliest started
+// first.
 std::vector<Process> Descendants()
 {
     std::map<pid_t, std::vector<Process>> children;
@@ -41,8 +43,14 @@ std::vector<Process> Descendants()
             std::string state;
             pid_t parent = 0;
             fields >> state >> parent;
+            // On to the start time, the 22nd field (the parent was the 4th).
+            std::string skipped;
+            for (int field = 5; field < 22; ++field)
+                fields >> skipped;
+            Process process{pid, text.substr(open + 1, close - open - 1), 0};
+            fields >> process.startTime;
             if (state != "Z")
-                children[parent].push_back({pid, text.substr(open + 1, close - open - 1)});
+                children[parent].push_back(std::move(process));
         }
         closedir(proc);
     }
@@ -51,11 +59,14 @@ std::vector<Process> Descendants()
     while (!pending.empty()) {
         pid_t pid = pending.back();
         pending.pop_back();
-        for (auto const& child : children[pid]) {
+        for (Process const& child : children[pid]) {
             found.push_back(child);
             pending.push_back(child.pid);
         }
     }
+    std::stable_sort(found.begin(), found.end(), [](Process const& a, Process const& b) {
+        return a.startTime != b.startTime ? a.startTime < b.startTime : a.pid < b.pid;
+    });
     return found;
 }
 
@@ -73,12 +84,18 @@ double PrivateDirtyMiB(pid_t pid)
 
 } // namespace
 
+std::vector<pid_t> DescendantsNamedByAge(std::string const& name)
+{
+    std::vector<pid_t> pids;
+    for (Process const& process : Descendants())
+        if (process.name == name)
+            pids.push_back(process.pid);
+    return pids;
+}
+
 int DescendantsNamed(std::string const& name)
 {
-    int count = 0;
-    for (auto const& process : Descendants())
-        count += process.comm == name;
-    return count;
+    return int(DescendantsNamedByAge(name).size());
 }
 
 double TreePrivateDirtyMiB()

@@ -83,6 +83,37 @@ protected:
                                                   "tone.connect(context.destination); tone.start();</script>"));
         Site().Serve("/idle/field", Fresh("Поле", "<form><input id=field value=before></form>"));
         Site().Serve("/idle/editable", Fresh("Правка", "<div id=editable contenteditable>before</div>"));
+        // Text that a look at the page's fields misses: in a frame of another
+        // site (which tells its parent what it holds), in a textarea whose
+        // script keeps its default value the same as its value, in a closed
+        // shadow root.
+        Site().Serve("/idle/foreign-frame",
+                     Fresh("Рамка", "<style>html,body{margin:0;height:100%}"
+                                    "iframe{position:fixed;inset:0;width:100%;height:100%;border:0}</style>"
+                                    "<input id=outside><iframe src='" +
+                                        Home().Url("/idle/editable-frame") +
+                                        "'></iframe>"
+                                        "<script>addEventListener('message', m => window.typed = m.data)</script>"));
+        Home().Serve("/idle/editable-frame",
+                     Fresh("Правка в рамке", "<style>html,body{margin:0;height:100%}</style>"
+                                             "<div id=editable contenteditable style='height:100%'>before</div>"
+                                             "<script>const tell = () => parent.postMessage(editable.textContent, '*');"
+                                             "editable.oninput = tell; tell();</script>"));
+        Site().Serve("/idle/kept-default",
+                     Fresh("Своё значение", "<script>const area = document.createElement('textarea');"
+                                            "document.body.append(area);"
+                                            "area.oninput = () => { area.defaultValue = area.value; };"
+                                            "</script>"));
+        Site().Serve("/idle/closed-shadow",
+                     Fresh("Тень", "<div id=host></div><script>const shadow = host.attachShadow({mode: 'closed'});"
+                                   "shadow.innerHTML = '<textarea></textarea>';"
+                                   "const shadowField = shadow.querySelector('textarea');</script>"));
+        Site().Serve("/idle/leave-listener", Fresh("Уход", "<script>const leave = e => e.preventDefault();"
+                                                           "addEventListener('beforeunload', leave);</script>"));
+        Site().Serve("/idle/leave-property", Fresh("Уход", "<script>onbeforeunload = () => 'уйти?';</script>"));
+        Site().Serve("/idle/leave-markup", Fresh("Уход", "<script>document.body.setAttribute('onbeforeunload', "
+                                                         "\"return 'уйти?'\")</script>"));
+        Site().Serve("/idle/long", Fresh("Длинная", "<div style='height:5000px'>длинная</div>"));
         Site().Serve("/idle/shop", Fresh("Магазин", "<form method=post action=/idle/order><input name=n value=1>"
                                                     "</form>"));
         Response order = Fresh("Заказ принят", "принят");
@@ -240,12 +271,47 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
         // Whether its page runs scripts meanwhile.
         bool answers = true;
     };
-    auto typeInto = [&](uint32_t tab, std::string const& element) {
+    // What the person types where: `focus` is a script, or null for a click
+    // in the middle of the page (a frame) once `read` gives "before";
+    // `paste` puts the text on the clipboard and presses Ctrl+V; `then` is a
+    // script run after; `read` gives what the page holds, which then has
+    // the text in it.
+    struct Typing {
+        char const* focus;
+        char const* text;
+        char const* read;
+        bool paste = false;
+        char const* then = nullptr;
+    };
+    auto type = [&](uint32_t tab, Typing const& typing) {
         WebViewOf(tab).Focus(platform::ui::FocusState::Programmatic);
-        Script(tab, element + ".focus()");
-        ASSERT_TRUE(TypeText("typed"));
-        ASSERT_TRUE(
-            PumpUntil([&] { return Script(tab, element + ".value || " + element + ".textContent") != "before"; }));
+        if (typing.focus)
+            Script(tab, std::string(typing.focus) + ", ''");
+        else if (PumpUntil([&] { return Script(tab, typing.read) == "before"; }) && ClickPage(tab))
+            // The engine takes keys in a queue of their own, which can pass the click.
+            ASSERT_TRUE(PumpUntil([&] { return Script(tab, "document.activeElement.localName") == "iframe"; }));
+        else
+            FAIL() << "nothing to click on";
+        if (typing.paste) {
+            gdk_clipboard_set_text(gdk_display_get_clipboard(gdk_display_get_default()), typing.text);
+            ASSERT_TRUE(PressKeys("ctrl+v"));
+        } else {
+            ASSERT_TRUE(TypeText(typing.text));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Script(tab, typing.read).find(typing.text) != std::string::npos; }))
+            << Script(tab, typing.read);
+        if (typing.then)
+            Script(tab, std::string(typing.then) + ", ''");
+    };
+    auto typeInto = [&](uint32_t tab, std::string const& element) {
+        std::string focus = element + ".focus()";
+        std::string read = element + ".value || " + element + ".textContent";
+        type(tab, {focus.c_str(), "typed", read.c_str()});
+    };
+    // What the person typed went with the page.
+    auto showAnotherPage = [&](uint32_t tab) {
+        WebViewOf(tab).Navigate(Uri(Site().Url("/idle/other")));
+        ASSERT_TRUE(WaitForTitle(tab, "Другая"));
     };
     Row const rows[] = {
         {"a muted looping video plays", "/idle/video", "Видео",
@@ -262,9 +328,36 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
          },
          [&](uint32_t tab) { Script(tab, "context.close()"); }},
         {"text typed into a field", "/idle/field", "Поле", [&](uint32_t tab) { typeInto(tab, "field"); },
-         [&](uint32_t tab) { Script(tab, "field.form.reset()"); }},
+         showAnotherPage},
         {"a content-editable element edited", "/idle/editable", "Правка",
          [&](uint32_t tab) { typeInto(tab, "editable"); }, nullptr},
+        // Only the keys tell of these: the check cannot read another site's frame.
+        {"text typed into a frame of another site, the focus out of it since", "/idle/foreign-frame", "Рамка",
+         [&](uint32_t tab) {
+             type(tab, {nullptr, "typed", "window.typed", false, "outside.focus()"});
+         },
+         showAnotherPage},
+        {"text pasted into it", "/idle/foreign-frame", "Рамка",
+         [&](uint32_t tab) {
+             type(tab, {nullptr, "вставлено", "window.typed", true, "outside.focus()"});
+         },
+         showAnotherPage},
+        {"text typed into a textarea that keeps it as its default", "/idle/kept-default", "Своё значение",
+         [&](uint32_t tab) {
+             type(tab, {"area.focus()", "typed", "area.value"});
+         },
+         showAnotherPage},
+        {"text typed into a closed shadow root", "/idle/closed-shadow", "Тень",
+         [&](uint32_t tab) {
+             type(tab, {"shadowField.focus()", "typed", "shadowField.value"});
+         },
+         showAnotherPage},
+        {"a beforeunload listener", "/idle/leave-listener", "Уход", nullptr,
+         [&](uint32_t tab) { Script(tab, "removeEventListener('beforeunload', leave), ''"); }},
+        {"a beforeunload handler property", "/idle/leave-property", "Уход", nullptr,
+         [&](uint32_t tab) { Script(tab, "onbeforeunload = null, ''"); }},
+        {"a beforeunload handler in the markup", "/idle/leave-markup", "Уход", nullptr,
+         [&](uint32_t tab) { Script(tab, "document.body.removeAttribute('onbeforeunload'), ''"); }},
         {"the answer to a form sent with POST", "/idle/shop", "Магазин",
          [&](uint32_t tab) {
              Script(tab, "document.forms[0].submit()");
@@ -320,6 +413,17 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
         Page().CloseTab(Tab(tab));
         Page().CloseTab(Tab(control));
     }
+}
+
+TEST_F(IdleTabTest, KeysThatOnlyScrollThePageDoNotKeepIt)
+{
+    uint32_t tab = Open("/idle/long", "Длинная");
+    WebViewOf(tab).Focus(platform::ui::FocusState::Programmatic);
+    ASSERT_TRUE(Press("Page_Down space Down End", [&] {
+        return Script(tab, "scrollY + innerHeight >= document.documentElement.scrollHeight - 1") == "true";
+    }));
+    Page().TabsPivot.SelectedIndex(0);
+    EXPECT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
 }
 
 TEST_F(IdleTabTest, AnUnloadedTabKeepsItsZoomAndFindTextAndClosesAndTheSpareProcessStaysReady)

@@ -1,25 +1,31 @@
 #include "support/BrowserFixture.h"
+#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/PrivateMounts.h"
+#include "support/Processes.h"
 #include "support/Widgets.h"
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/ui/SpareWebView.h"
 
 #include <glib.h>
+#include <signal.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace quorvi::test {
 namespace {
 
 namespace fs = std::filesystem;
 namespace foundation = platform::foundation;
+using namespace std::chrono_literals;
 using platform::foundation::Uri;
 using platform::ui::detail::Spare;
 using platform::ui::detail::SpareState;
@@ -106,6 +112,43 @@ TEST_F(SpareWebViewTest, NoProcessIsKeptReadyWhileTheRuntimeFolderIsFullAndOneIs
     fs::remove(runtime / "filler");
     WebViewOf(1).Navigate(Uri(Site().Url("/second")));
     ASSERT_TRUE(WaitForTitle(1, "Вторая"));
+    EXPECT_TRUE(PumpUntil([] { return Spare() == SpareState::Waiting; }));
+    Click(Page().BtnNewTab);
+    EXPECT_TRUE(WaitForTitle(2, "Домашняя"));
+}
+
+bool IsWebProcess(pid_t pid)
+{
+    std::vector<pid_t> const web = DescendantsNamedByAge("WebKitWebProces");
+    return std::find(web.begin(), web.end(), pid) != web.end();
+}
+
+// Lets a process it stopped go on, if it is still one of ours, when the test ends.
+struct Stopped {
+    pid_t pid;
+    ~Stopped()
+    {
+        if (IsWebProcess(pid))
+            ::kill(pid, SIGCONT);
+    }
+};
+
+TEST_F(SpareWebViewTest, ANewTabLoadsWhenTheProcessKeptReadyForItNeverAnswers)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    ASSERT_TRUE(PumpUntil([] { return Spare() == SpareState::Waiting; }));
+    // The spare one is the newest: it started after the home page had loaded.
+    std::vector<pid_t> const web = DescendantsNamedByAge("WebKitWebProces");
+    ASSERT_GE(web.size(), 2u);
+    ASSERT_EQ(::kill(web.back(), SIGSTOP), 0);
+    Stopped stopped{web.back()};
+
+    Click(Page().BtnNewTab);
+    EXPECT_TRUE(PumpUntil([&] { return TitleOf(1) == "Домашняя"; }, 60s)) << TitleOf(1);
+    // The page runs in a process that answers, and the stopped one is gone.
+    EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(1)), "document.body.innerText"), "home");
+    EXPECT_TRUE(PumpUntil([&] { return !IsWebProcess(stopped.pid); }));
+    // The next new tab finds a process ready again.
     EXPECT_TRUE(PumpUntil([] { return Spare() == SpareState::Waiting; }));
     Click(Page().BtnNewTab);
     EXPECT_TRUE(WaitForTitle(2, "Домашняя"));

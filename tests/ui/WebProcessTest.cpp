@@ -1,9 +1,14 @@
 #include "support/BrowserFixture.h"
 #include "support/HtmlPage.h"
+#include "support/PlatformHooks.h"
+#include "support/Processes.h"
 #include "support/Widgets.h"
+#include "support/WindowOpener.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
+
+#include <signal.h>
 
 #include <optional>
 #include <string>
@@ -11,6 +16,7 @@
 namespace quorvi::test {
 namespace {
 
+using namespace std::chrono_literals;
 using Response = LoopbackServer::Response;
 
 // What a script in the page a web view shows gives, as text.
@@ -70,7 +76,24 @@ protected:
         Response gotAfterPaying = victim;
         gotAfterPaying.body = HtmlPage("Оплачено", "оплачено");
         Site().Serve("/paid", gotAfterPaying);
+        // The windows the home page opens, in its process.
+        for (int window = 0; window < sharedWindows; ++window) {
+            Response opened = victim;
+            opened.body = HtmlPage("Окно " + std::to_string(window),
+                                   "<p id=text>окно</p><form method=post action=/shared/order></form>");
+            Home().Serve(SharedWindowPath(window), opened);
+        }
+        Home().Serve("/shared/order", PostOnly(order));
+        std::vector<std::string> windows;
+        for (int window = 0; window < sharedWindows; ++window)
+            windows.push_back(SharedWindowPath(window));
+        Response opener = victim;
+        opener.body = WindowOpenerPage(windows);
+        Home().Serve("/shared/opener", opener);
     }
+
+    static constexpr int sharedWindows = 10;
+    static std::string SharedWindowPath(int window) { return "/shared/" + std::to_string(window); }
 
     // Opens the shop in a new tab (1) and sends its form `name`.
     void SendShopForm(char const* name, std::string const& answerTitle)
@@ -164,6 +187,67 @@ TEST_F(WebProcessTest, APageAFormWasRedirectedToIsLoadedAgainWithoutTheForm)
     EXPECT_TRUE(PumpUntil([&] { return PageText(WebViewOf(1)) == "оплачено"; }));
     EXPECT_EQ(TitleOf(1), "Оплачено");
     EXPECT_EQ(Site().RequestCount("/pay"), 1);
+}
+
+TEST_F(WebProcessTest, WhenAProcessThatManyTabsShareEndsOnlyTheSelectedTabLoadsAtOnceAndTheOthersWhenShown)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/shared/opener"));
+    ASSERT_TRUE(WaitForTitle(0, "Открывает окна"));
+    ASSERT_TRUE(OpenWindowsByClicks(Page(), sharedWindows));
+    // Tab 1 + n shows window n.
+    for (int window = 0; window < sharedWindows; ++window)
+        ASSERT_TRUE(WaitForTitle(uint32_t(1 + window), "Окно " + std::to_string(window)));
+    // One of them answered a form sent with POST, in the same process.
+    uint32_t const answered = 2;
+    PageValue(WebViewOf(answered), "document.forms[0].submit(), ''");
+    ASSERT_TRUE(WaitForTitle(answered, "Заказ принят"));
+    ASSERT_EQ(Home().RequestCount("/shared/order"), 1);
+    // The home tab's process is the oldest: the spare one started after its page loaded.
+    std::vector<pid_t> const web = DescendantsNamedByAge("WebKitWebProces");
+    ASSERT_EQ(web.size(), 2u) << "the shared process and the spare";
+    uint32_t const selected = 4;
+    uint32_t const hidden = 7;
+    Page().TabsPivot.SelectedIndex(int32_t(selected));
+    int const openerLoads = Home().RequestCount("/shared/opener");
+    auto windowText = [&](uint32_t tab) { return PageValue(WebViewOf(tab), "text.textContent"); };
+    auto loadsOf = [](uint32_t tab) { return Home().RequestCount(SharedWindowPath(int(tab) - 1)); };
+    auto othersLoaded = [&] {
+        int loads = Home().RequestCount("/shared/opener") - openerLoads;
+        for (uint32_t tab = 1; tab <= sharedWindows; ++tab)
+            if (tab != selected)
+                loads += loadsOf(tab) - 1;
+        return loads;
+    };
+
+    ASSERT_EQ(::kill(web.front(), SIGKILL), 0);
+    EXPECT_TRUE(PumpUntil([&] { return loadsOf(selected) == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return windowText(selected) == "окно"; })) << windowText(selected);
+    EXPECT_FALSE(PumpUntil([&] { return othersLoaded() > 0; }, 2s)) << othersLoaded() << " loaded again";
+    for (uint32_t tab = 0; tab <= sharedWindows; ++tab)
+        EXPECT_EQ(IsUnloaded(WebViewOf(tab)), tab != selected) << "tab " << tab;
+    EXPECT_EQ(TitleOf(hidden), "Окно 6");
+    // The selected tab's new process and the spare one.
+    EXPECT_EQ(DescendantsNamed("WebKitWebProces"), 2);
+
+    // Shown, a tab loads its page once.
+    Page().TabsPivot.SelectedIndex(int32_t(hidden));
+    EXPECT_TRUE(PumpUntil([&] { return loadsOf(hidden) == 2; }));
+    EXPECT_TRUE(PumpUntil([&] { return windowText(hidden) == "окно"; })) << windowText(hidden);
+    EXPECT_TRUE(IsUnloaded(WebViewOf(0)));
+    // The answer to the form is not asked for again.
+    Page().TabsPivot.SelectedIndex(int32_t(answered));
+    EXPECT_TRUE(WaitForTitle(answered, "Форма не отправлена ещё раз"));
+    EXPECT_EQ(Home().RequestCount("/shared/order"), 1);
+    // Its process ending again within a minute of coming back is not worth another try.
+    Page().TabsPivot.SelectedIndex(int32_t(hidden));
+    webkit_web_view_terminate_web_process(EngineViewOf(WebViewOf(hidden)));
+    EXPECT_TRUE(WaitForTitle(hidden, "Не удалось показать страницу"));
+    EXPECT_EQ(loadsOf(hidden), 2);
+    // The first tab was the opener: it too loads once shown.
+    Page().TabsPivot.SelectedIndex(0);
+    EXPECT_TRUE(PumpUntil([&] { return Home().RequestCount("/shared/opener") == openerLoads + 1; }));
+    EXPECT_TRUE(WaitForTitle(0, "Открывает окна"));
 }
 
 } // namespace

@@ -8,20 +8,23 @@ namespace platform::ui::detail {
 
 // Both watch in the capture phase and claim nothing, so the engine still
 // gets every press as before.
-PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void()> onPageInput,
+PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void(PageInput const&)> onPageInput,
                                std::function<void()> onDialogInput)
     : _view(view), _onPageInput(std::move(onPageInput)), _onDialogInput(std::move(onDialogInput))
 {
     GtkGesture* pointer = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(pointer), 0);
-    g_signal_connect(pointer, "pressed", G_CALLBACK(+[](GtkGestureClick*, int, double x, double y, gpointer self) {
-                         static_cast<PageInputWatch*>(self)->OnPointerPressed(x, y);
+    g_signal_connect(pointer, "pressed",
+                     G_CALLBACK(+[](GtkGestureClick* click, int, double x, double y, gpointer self) {
+                         unsigned button = gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(click));
+                         static_cast<PageInputWatch*>(self)->OnPointerPressed(button, x, y);
                      }),
                      this);
     GtkEventController* keys = gtk_event_controller_key_new();
     g_signal_connect(keys, "key-pressed",
-                     G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer self) -> gboolean {
-                         static_cast<PageInputWatch*>(self)->OnKeyPressed();
+                     G_CALLBACK(+[](GtkEventControllerKey*, guint keyval, guint, GdkModifierType modifiers,
+                                    gpointer self) -> gboolean {
+                         static_cast<PageInputWatch*>(self)->OnKeyPressed(keyval, modifiers);
                          return FALSE;
                      }),
                      this);
@@ -39,18 +42,18 @@ PageInputWatch::~PageInputWatch()
 }
 
 // The engine's dialog covers the whole view while it shows.
-void PageInputWatch::OnPointerPressed(double x, double y)
+void PageInputWatch::OnPointerPressed(unsigned button, double x, double y)
 {
     GtkWidget* picked = gtk_widget_pick(GTK_WIDGET(_view), x, y, GTK_PICK_DEFAULT);
     if (picked && IsInScriptDialog(_view, picked))
         _onDialogInput();
     else if (picked == GTK_WIDGET(_view))
-        _onPageInput();
+        _onPageInput(PageInput{.button = button});
 }
 
 // The dialog takes the focus as it shows; keys the view itself gets
 // meanwhile go to the dialog too.
-void PageInputWatch::OnKeyPressed()
+void PageInputWatch::OnKeyPressed(unsigned keyval, unsigned modifiers)
 {
     GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(_view));
     GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
@@ -59,7 +62,7 @@ void PageInputWatch::OnKeyPressed()
     if (IsInScriptDialog(_view, focus) || (focus == GTK_WIDGET(_view) && ShowsScriptDialog(_view)))
         _onDialogInput();
     else if (focus == GTK_WIDGET(_view))
-        _onPageInput();
+        _onPageInput(PageInput{.keyval = keyval, .modifiers = modifiers});
 }
 
 } // namespace platform::ui::detail

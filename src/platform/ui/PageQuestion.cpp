@@ -98,6 +98,11 @@ void PageQuestion::Refuse()
         Choose(_asked.front().question.answers.size() - 1);
 }
 
+bool PageQuestion::IsAsking() const
+{
+    return std::any_of(_asked.begin(), _asked.end(), [](Asked const& asked) { return asked.question.takesKeyboard; });
+}
+
 bool PageQuestion::HasFocus() const
 {
     GtkRoot* root = gtk_widget_get_root(Widget());

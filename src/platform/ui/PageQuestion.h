@@ -59,6 +59,8 @@ public:
     // Esc: the question shown is answered with its refusal.
     void Refuse();
     bool HasFocus() const;
+    // Whether a question (not a mere notice) waits for the person's answer.
+    bool IsAsking() const;
 
 private:
     struct Asked {

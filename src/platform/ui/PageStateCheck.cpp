@@ -16,6 +16,56 @@ namespace {
 constexpr char const* worldName = "quorvi-page-state";
 constexpr char const* watchedKey = "quorvi-page-state-watched";
 
+// In the page's own world, where its beforeunload handlers live (no other
+// world sees them): notes the listeners added to the window, and answers the
+// check's question, an event named 'quorvi-leave-question', by cancelling it
+// while a listener or the handler property is there. It takes what it calls
+// before the page's scripts run; a page that works round it only makes
+// itself unloadable.
+constexpr char const* leaveHandlerWatch = R"js((() => {
+  const win = window;
+  const apply = Reflect.apply;
+  const proto = EventTarget.prototype;
+  const add = proto.addEventListener;
+  const preventDefault = Event.prototype.preventDefault;
+  const stopImmediatePropagation = Event.prototype.stopImmediatePropagation;
+  let owner = win;
+  while (owner && !Object.getOwnPropertyDescriptor(owner, 'onbeforeunload'))
+    owner = Object.getPrototypeOf(owner);
+  const handlerProperty = owner && Object.getOwnPropertyDescriptor(owner, 'onbeforeunload').get;
+  // Each listener with the capture flags it was added with, as the window keeps them.
+  const listeners = new Map();
+  const captures = options =>
+    (typeof options === 'object' && options !== null) || typeof options === 'function' ? !!options.capture : !!options;
+  const watch = (name, change) => {
+    const original = proto[name];
+    const watched = {
+      [name](type, listener, options) {
+        if (this === win && type === 'beforeunload' && listener)
+          change(listener, captures(options));
+        return apply(original, this, arguments);
+      },
+    }[name];
+    Object.defineProperty(proto, name, {...Object.getOwnPropertyDescriptor(proto, name), value: watched});
+  };
+  watch('addEventListener', (listener, capture) => {
+    const flags = listeners.get(listener) || new Set();
+    flags.add(capture);
+    listeners.set(listener, flags);
+  });
+  watch('removeEventListener', (listener, capture) => {
+    const flags = listeners.get(listener);
+    if (flags && flags.delete(capture) && flags.size === 0)
+      listeners.delete(listener);
+  });
+  apply(add, win, ['quorvi-leave-question', event => {
+    const handler = handlerProperty ? apply(handlerProperty, win, []) : win.onbeforeunload;
+    if (listeners.size > 0 || handler)
+      apply(preventDefault, event, []);
+    apply(stopImmediatePropagation, event, []);
+  }, true]);
+})())js";
+
 // Input events come from editing, whether a key, a paste or a drop made it.
 // The engine pauses a muted video while its page is hidden and plays it
 // again once it is shown: such a video still counts as playing. (Nobody
@@ -23,16 +73,18 @@ constexpr char const* watchedKey = "quorvi-page-state-watched";
 constexpr char const* pageWatch = R"js({
   const playing = new WeakSet();
   const note = (type, listener) => addEventListener(type, listener, true);
-  note('input', e => { if (e.target.isContentEditable) window.quorviEdited = true; });
+  // Edits of text anywhere: composed, they come out of closed shadow roots too.
+  note('input', e => { if (e.target.isContentEditable || (e.isTrusted && e.inputType)) window.quorviEdited = true; });
   note('play', e => playing.add(e.target));
   note('pause', e => { if (document.visibilityState === 'visible') playing.delete(e.target); });
   note('emptied', e => playing.delete(e.target));
   window.quorviPlaying = media => playing.has(media);
 })js";
 
-// Gives what keeps the page: "media", "typed", "edited", "foreign-focus"
-// (the focus in a frame of another site), or "" for nothing. A field counts
-// as typed when a copy of it, reset as its form would reset it, differs.
+// Gives what keeps the page: "media", "typed", "edited", "leave-question"
+// (a beforeunload handler), "foreign-focus" (the focus in a frame of another
+// site), or "" for nothing. A field counts as typed when a copy of it, reset
+// as its form would reset it, differs.
 constexpr char const* stateCheck = R"js((() => {
   const changed = field => {
     if (field.type === 'file')
@@ -58,6 +110,8 @@ constexpr char const* stateCheck = R"js((() => {
       return '';
     if (win.quorviEdited)
       return 'edited';
+    if (!win.dispatchEvent(new win.Event('quorvi-leave-question', {cancelable: true})))
+      return 'leave-question';
     const roots = [doc];
     for (let i = 0; i < roots.length; ++i)
       for (const element of roots[i].querySelectorAll('*'))
@@ -128,6 +182,11 @@ void WatchPageState(WebKitWebView* view)
                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, worldName, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
+    WebKitUserScript* leaveWatch =
+        webkit_user_script_new(leaveHandlerWatch, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, leaveWatch);
+    webkit_user_script_unref(leaveWatch);
 }
 
 void AskWhetherPageMustStay(WebKitWebView* view, bool personActed, GCancellable* cancellable,

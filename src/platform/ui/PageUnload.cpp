@@ -66,7 +66,7 @@ struct PageUnload::Group {
     }
 };
 
-PageUnload::PageUnload(WebViewImpl& view) : _view(view), _group(std::make_shared<Group>())
+PageUnload::PageUnload(WebViewImpl& view) : _view(view), _group(std::make_shared<Group>()), _typing(view.View())
 {
     _group->members.push_back(this);
     WatchPageState(View());
@@ -105,8 +105,21 @@ void PageUnload::Shown()
     _hiddenSince.reset();
     Disarm();
     _group->Cancel();
-    if (std::exchange(_unloaded, false))
+    if (!std::exchange(_unloaded, false))
+        return;
+    if (auto recover = std::exchange(_recoverWhenShown, {}))
+        recover();
+    else
         webkit_web_view_reload(View());
+}
+
+bool PageUnload::RecoverWhenShown(std::function<void()> recover)
+{
+    if (!_hiddenSince)
+        return false;
+    _unloaded = true;
+    _recoverWhenShown = std::move(recover);
+    return true;
 }
 
 void PageUnload::Detached()
@@ -159,7 +172,8 @@ bool PageUnload::MayEndNow() const
            webkit_web_view_get_camera_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_microphone_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_display_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
-           !ShowsScriptDialog(view) && !AnswersPost(view) && !_view.leaving && !_view.pendingNavigation;
+           !ShowsScriptDialog(view) && !AnswersPost(view) && !_typing.Typed() && !_view.Question().IsAsking() &&
+           !_view.leaving && !_view.pendingNavigation;
 }
 
 // The last of the group to have gone out of sight for long enough asks
@@ -207,7 +221,7 @@ void PageUnload::OnIdle()
         },
         check.get());
     for (PageUnload* member : loaded) {
-        AskWhetherPageMustStay(member->View(), member->_view.inputSinceCommit, check->cancellable.get(),
+        AskWhetherPageMustStay(member->View(), member->_typing.Acted(), check->cancellable.get(),
                                [weak = std::weak_ptr<Check>(check)](bool mustStay) {
                                    auto answered = weak.lock();
                                    if (!answered)
@@ -243,28 +257,27 @@ void PageUnload::Finish(Check& check)
     // All are marked first: ending one process ends the others' pages in it.
     std::vector<PageUnload*> ending;
     for (PageUnload* member : group->members)
-        if (!std::exchange(member->_unloaded, true))
+        if (!std::exchange(member->_unloaded, true)) {
+            ExpectWebProcessEnd(member->View());
             ending.push_back(member);
+        }
     for (PageUnload* member : ending)
-        member->EndProcess();
-}
-
-void PageUnload::EndProcess()
-{
-    webkit_web_view_terminate_web_process(View());
+        webkit_web_view_terminate_web_process(member->View());
 }
 
 void PageUnload::OnLoadChanged(int event)
 {
     // Loaded again, whoever asked for it.
-    if (event == WEBKIT_LOAD_STARTED)
+    if (event == WEBKIT_LOAD_STARTED) {
         _unloaded = false;
+        _recoverWhenShown = {};
+    }
 }
 
-bool WasUnloaded(WebKitWebView* view)
+bool RecoverWhenShown(WebKitWebView* view, std::function<void()> recover)
 {
     WebViewImpl* impl = WebViewImpl::Of(view);
-    return impl && impl->unload && impl->unload->Unloaded();
+    return impl && impl->unload && impl->unload->RecoverWhenShown(std::move(recover));
 }
 
 } // namespace platform::ui::detail

@@ -2,6 +2,7 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/ui/RuntimeFolderRoom.h"
+#include "platform/ui/SpareTakeover.h"
 
 #include <webkit/webkit.h>
 
@@ -94,6 +95,9 @@ GtkWidget* NewEngineView()
             g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
     }
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr));
+    // A process may stop answering while it waits: the tab must not wait on it for good.
+    if (SpareReady())
+        WatchSpareTakeover(WEBKIT_WEB_VIEW(view));
     DropSpareView();
     return view;
 }

@@ -5,7 +5,8 @@ typedef struct _GtkWidget GtkWidget;
 namespace platform::ui::detail {
 
 // A new engine view in the shared session (floating), on the web process
-// kept ready for it when there is one.
+// kept ready for it when there is one (which is ended, and the view's page
+// loaded in a fresh process, should it not answer: SpareTakeover.h).
 GtkWidget* NewEngineView();
 
 // After a page has loaded: keeps a web process ready for the next new tab,

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,8 +18,8 @@ namespace {
 
 constexpr char const* recoveryKey = "quorvi-web-process-recovery";
 
-// A second end this soon after the first one is not worth another try:
-// the page itself most likely brings the process down.
+// An end this soon after the page was brought back from the one before is
+// not worth another try: the page itself most likely brings the process down.
 constexpr gint64 retryWindowMicroseconds = 60 * G_USEC_PER_SEC;
 // The main frame's decision comes just before its commit; what frames
 // inside a page decide on in between is rarely more than a few.
@@ -33,7 +34,10 @@ enum class Sent {
 };
 
 struct Recovery {
-    std::optional<gint64> lastEnd;
+    // When the page was last brought back after an end.
+    std::optional<gint64> lastRecovery;
+    // The end the browser brings about, and what to do then.
+    std::optional<std::function<void()>> expected;
     // Since the last commit, the address of each navigation decided on and
     // what its request sent, newest last. Frames inside the page are decided
     // on too, with no word of which frame: the committed address picks its
@@ -92,9 +96,12 @@ std::string BackAddress(WebKitWebView* view)
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
 {
+    auto& recovery = Of(data);
+    // A page loads in a process that was not asked to end.
+    if (event == WEBKIT_LOAD_STARTED)
+        recovery.expected.reset();
     if (event != WEBKIT_LOAD_COMMITTED)
         return;
-    auto& recovery = Of(data);
     char const* uri = webkit_web_view_get_uri(view);
     std::string committed = uri ? uri : "";
     auto& decided = recovery.decided;
@@ -111,18 +118,26 @@ void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
     }
 }
 
-void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data)
+// Loads the page of the current history entry again, in a new process.
+// Not with a reload: after a crash, the engine's reload of a page that
+// others opened, or that opened others, can wait for good on a process of
+// theirs that has ended since; going to the entry starts afresh.
+void LoadAgain(WebKitWebView* view)
 {
-    // Ended on purpose while nobody looked: the page loads when shown.
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && detail::WasUnloaded(view))
-        return;
-    auto& recovery = Of(data);
-    gint64 now = g_get_monotonic_time();
-    bool endedRecently = recovery.lastEnd && now - *recovery.lastEnd < retryWindowMicroseconds;
-    recovery.lastEnd = now;
+    WebKitBackForwardListItem* current =
+        webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(view));
+    if (current)
+        webkit_web_view_go_to_back_forward_list_item(view, current);
+    else
+        webkit_web_view_reload(view);
+}
 
-    char const* uri = webkit_web_view_get_uri(view);
-    std::string address = uri ? uri : "";
+// Brings the page at `address` back after its process ended by itself.
+void Recover(WebKitWebView* view, Recovery& recovery, std::string const& address)
+{
+    gint64 now = g_get_monotonic_time();
+    bool endedRecently = recovery.lastRecovery && now - *recovery.lastRecovery < retryWindowMicroseconds;
+    recovery.lastRecovery = now;
     if (recovery.answersPost && !address.empty()) {
         std::string page = detail::PostAnswerPage(address, recovery.pagesAfterAnswer + 1, recovery.sentFrom);
         // The page committed in its place still stands for the answer: if
@@ -132,11 +147,29 @@ void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
         return;
     }
     if (!endedRecently || address.empty()) {
-        webkit_web_view_reload(view);
+        LoadAgain(view);
         return;
     }
     std::string page = detail::RepeatedEndPage(address);
     webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
+}
+
+void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
+{
+    auto& recovery = Of(data);
+    if (recovery.expected) {
+        if (auto then = *std::exchange(recovery.expected, std::nullopt))
+            then();
+        return;
+    }
+    // Read now: after a crash, the view forgets its address once this signal is over.
+    char const* uri = webkit_web_view_get_uri(view);
+    std::string address = uri ? uri : "";
+    // Many tabs may have shared the process: only the one in sight comes
+    // back at once, the others when they are shown.
+    if (detail::RecoverWhenShown(view, [view, &recovery, address] { Recover(view, recovery, address); }))
+        return;
+    Recover(view, recovery, address);
 }
 
 } // namespace
@@ -149,6 +182,12 @@ void RecoverFromWebProcessEnds(WebKitWebView* view)
     g_signal_connect(view, "decide-policy", G_CALLBACK(OnDecidePolicy), recovery);
     g_signal_connect(view, "load-changed", G_CALLBACK(OnLoadChanged), recovery);
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnWebProcessTerminated), recovery);
+}
+
+void ExpectWebProcessEnd(WebKitWebView* view, std::function<void()> then)
+{
+    if (auto* recovery = static_cast<Recovery*>(g_object_get_data(G_OBJECT(view), recoveryKey)))
+        recovery->expected = std::move(then);
 }
 
 bool AnswersPost(WebKitWebView* view)

@@ -72,12 +72,7 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
     detail::ApplyPagePolicy(View());
     RecoverFromWebProcessEnds(View());
     inputWatch = std::make_unique<detail::PageInputWatch>(
-        View(),
-        [this] {
-            activation.PageInput();
-            inputSinceCommit = true;
-        },
-        [this] { activation.DialogInput(); });
+        View(), [this](detail::PageInput const&) { activation.PageInput(); }, [this] { activation.DialogInput(); });
     unload = std::make_unique<detail::PageUnload>(*this);
 }
 
@@ -89,9 +84,6 @@ WebViewImpl::~WebViewImpl()
     if (stopPageSource)
         g_source_remove(stopPageSource);
     g_signal_handlers_disconnect_by_data(View(), this);
-    for (gulong handler : quietHandlers)
-        if (g_signal_handler_is_connected(View(), handler))
-            g_signal_handler_unblock(View(), handler);
     g_object_set_data(G_OBJECT(View()), implKey, nullptr);
     webkit_web_view_stop_loading(View());
 }
@@ -137,31 +129,19 @@ void WebViewImpl::NavigateForPerson(std::function<void()> go)
 
 // A page in a loop of dialogs runs its script between them and never lets
 // the view's process take the navigation: only a fresh process does. This
-// end is no crash: the view's other handlers of it (which would load the
-// page again, or an error page) do not hear of it.
+// end is no crash: the navigation is made again in place of the recovery.
 void WebViewImpl::StopPageForNavigation()
 {
     stopPageSource = 0;
-    if (!pendingNavigation || stoppedForNavigation)
+    if (!pendingNavigation)
         return;
-    guint ended = g_signal_lookup("web-process-terminated", WEBKIT_TYPE_WEB_VIEW);
-    auto unblocked = GSignalMatchType(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
-    while (gulong handler = g_signal_handler_find(View(), unblocked, ended, 0, nullptr, nullptr, nullptr)) {
-        g_signal_handler_block(View(), handler);
-        quietHandlers.push_back(handler);
-    }
-    stoppedForNavigation =
-        g_signal_connect(View(), "web-process-terminated",
-                         G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data) {
-                             auto* self = static_cast<WebViewImpl*>(data);
-                             g_signal_handler_disconnect(view, std::exchange(self->stoppedForNavigation, 0));
-                             for (gulong handler : std::exchange(self->quietHandlers, {}))
-                                 if (g_signal_handler_is_connected(view, handler))
-                                     g_signal_handler_unblock(view, handler);
-                             if (auto go = std::exchange(self->pendingNavigation, {}))
-                                 go();
-                         }),
-                         this);
+    ExpectWebProcessEnd(View(), [weak = weak_from_this()] {
+        auto self = std::static_pointer_cast<WebViewImpl>(weak.lock());
+        if (!self)
+            return;
+        if (auto go = std::exchange(self->pendingNavigation, {}))
+            go();
+    });
     webkit_web_view_terminate_web_process(View());
 }
 
@@ -232,7 +212,6 @@ void WebViewImpl::OnLoadChanged(int event)
     if (event == WEBKIT_LOAD_COMMITTED) {
         // A new page: what the one before did is no longer in the way.
         leaving = false;
-        inputSinceCommit = false;
         activation.PageCommitted();
         _question->PageGone();
         _downloads->NewPage();

@@ -18,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GCancellable GCancellable;
@@ -70,9 +69,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     // The person sent the view somewhere (an address, back): before it goes.
     foundation::Event<> personNavigates;
     std::unique_ptr<detail::PageInputWatch> inputWatch;
-    // Whether the person pressed a key or button on the page since it
-    // committed.
-    bool inputSinceCommit = false;
     // Ends the page's process while nobody looks at it.
     std::unique_ptr<detail::PageUnload> unload;
     // Only in a view that a page opened: its tab closes at the page's
@@ -87,8 +83,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     // navigation made again.
     std::function<void()> pendingNavigation;
     unsigned stopPageSource = 0;
-    unsigned long stoppedForNavigation = 0;   // the handler that makes it again
-    std::vector<unsigned long> quietHandlers; // the others, meanwhile
 
     // What was asked for, until a navigation completes; then where it went.
     foundation::Uri source{nullptr};
