@@ -1,5 +1,6 @@
 #include "platform/ui/WebProcessRecovery.h"
 
+#include "platform/ui/BrowserPageLoad.h"
 #include "platform/ui/PageUnload.h"
 #include "platform/ui/WebProcessErrorPage.h"
 
@@ -128,15 +129,14 @@ void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
         // The page committed in its place still stands for the answer: if
         // this process ends too, nothing is sent either.
         Decided(recovery, address, Sent::PostAnswerPage);
-        webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
+        detail::LoadBrowserPage(view, page, address, detail::BrowserPagePlace::OwnLoad);
         return;
     }
     if (!endedRecently || address.empty()) {
         webkit_web_view_reload(view);
         return;
     }
-    std::string page = detail::RepeatedEndPage(address);
-    webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
+    detail::LoadBrowserPage(view, detail::RepeatedEndPage(address), address, detail::BrowserPagePlace::OwnLoad);
 }
 
 } // namespace
