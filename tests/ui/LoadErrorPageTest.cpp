@@ -436,5 +436,109 @@ TEST_F(LoadErrorPageTest, ALoadCutShortByTheNetworkProcessEndingShowsTheReasonAn
     EXPECT_NE(NetworkProcess(), network);
 }
 
+// The browser's own pages in a tab that a page opened (window.open): that
+// page can neither read nor change them, and they have no opener. Each has
+// an opaque origin of its own, but for a page cut short, which keeps the
+// entry (and so the origin) of the page it replaces: another site's here.
+TEST_F(LoadErrorPageTest, APageReachesNoneOfTheBrowsersPagesInATabItOpened)
+{
+    MuteServer resetting(MuteServer::Then::Reset);
+    LoopbackServer other;
+    LoopbackServer::Response cut;
+    cut.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    cut.body = HtmlPage("Оборванная", std::string(100000, 'x'));
+    cut.chunked = true;
+    cut.chunkSize = 1000;
+    cut.cutAfter = 50500;
+    cut.reset = true;
+    other.Serve("/cut", cut);
+    LoopbackServer::Response fresh;
+    fresh.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
+    fresh.body = HtmlPage("Жертва", "жертва");
+    Site().Serve("/reach/victim", fresh);
+    Site().Serve("/reach/shop", HtmlPage("Магазин", "<form method=post action=/reach/order></form>"),
+                 "text/html; charset=utf-8");
+    LoopbackServer::Response order = fresh;
+    order.body = HtmlPage("Заказ принят", "принят");
+    order.method = "POST";
+    Site().Serve("/reach/order", order);
+    Site().Serve("/reach/opener", HtmlPage("Открывает", "открывает"), "text/html; charset=utf-8");
+
+    // The tab's process is its opener's too: ending it ends the opener's
+    // page, and with it the opener's handle on the tab.
+    WebKitWebView* opener = EngineViewOf(WebViewOf(0));
+    auto popup = [&] { return EngineViewOf(WebViewOf(1)); };
+    struct {
+        char const* what;
+        std::string opened;
+        std::function<void()> arrive; // from the page opened to the browser page
+        char const* title;
+        std::string address; // which the tab goes on showing
+        bool ownOrigin;
+    } const rows[] = {
+        {"a connection reset before any answer", resetting.Url("/rst"), [] {}, failedTitle, resetting.Url("/rst"),
+         true},
+        {"a page of another site cut short", other.Url("/cut"), [] {}, failedTitle, other.Url("/cut"), false},
+        // Typed into the tab: a page is not let near a blocked port at all.
+        {"a port the engine blocks", Site().Url("/reach/victim"),
+         [&] {
+             ASSERT_TRUE(WaitForTitle(1, "Жертва"));
+             Type("http://127.0.0.1:25/");
+         },
+         failedTitle, "http://127.0.0.1:25/", true},
+        {"a process that keeps ending", Site().Url("/reach/victim"),
+         [&] {
+             ASSERT_TRUE(WaitForTitle(1, "Жертва"));
+             int const loads = Site().RequestCount("/reach/victim");
+             webkit_web_view_terminate_web_process(popup());
+             ASSERT_TRUE(PumpUntil([&] { return Site().RequestCount("/reach/victim") > loads; }));
+             ASSERT_TRUE(WaitForTitle(1, "Жертва"));
+             webkit_web_view_terminate_web_process(popup());
+         },
+         "Не удалось показать страницу", Site().Url("/reach/victim"), true},
+        {"a page that answered a form", Site().Url("/reach/shop"),
+         [&] {
+             ASSERT_TRUE(WaitForTitle(1, "Магазин"));
+             PageScriptResult(popup(), "document.forms[0].submit(), ''");
+             ASSERT_TRUE(WaitForTitle(1, "Заказ принят"));
+             webkit_web_view_terminate_web_process(popup());
+         },
+         "Форма не отправлена ещё раз", Site().Url("/reach/order"), true},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.what);
+        Type(Site().Url("/reach/opener"));
+        ASSERT_TRUE(WaitForTitle(0, "Открывает"));
+        PageScriptResult(opener, "w = window.open('" + row.opened + "', 'browser-page'), ''");
+        ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
+        ASSERT_NO_FATAL_FAILURE(row.arrive());
+        ASSERT_TRUE(WaitForTitle(1, row.title)) << TitleOf(1);
+        std::string const text = PageScriptResult(popup(), "document.body.innerText");
+        ASSERT_NE(text.find(row.title), std::string::npos) << text;
+
+        // The opener's handle on the tab (when its page outlived the
+        // process) gives it nothing of the page.
+        EXPECT_EQ(PageScriptResult(opener, "(() => { try { return w.document.body.innerText; }"
+                                           " catch (e) { return e.name; } })()")
+                      .find(row.title),
+                  std::string::npos);
+        EXPECT_NE(PageScriptResult(opener, "(() => { try { w.document.title = 'Войдите снова';"
+                                           " w.document.body.textContent = 'Войдите снова'; return 'written'; }"
+                                           " catch (e) { return e.name; } })()"),
+                  "written");
+        EXPECT_EQ(PageScriptResult(popup(), "document.title"), row.title);
+        EXPECT_EQ(PageScriptResult(popup(), "document.body.innerText"), text);
+        EXPECT_EQ(PageScriptResult(popup(), "String(window.opener)"), "null");
+        if (row.ownOrigin) {
+            EXPECT_EQ(PageScriptResult(popup(), "self.origin"), "null");
+        }
+        EXPECT_EQ(WebViewOf(1).Source().RawUri(), row.address);
+        EXPECT_EQ(Page().UrlTextBox.Text(), Shown(row.address));
+
+        Page().CloseTab(Tab(1));
+        Page().TabsPivot.SelectedIndex(0);
+    }
+}
+
 } // namespace
 } // namespace quorvi::test

@@ -17,10 +17,13 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace quorvi::test {
 namespace {
@@ -76,12 +79,32 @@ private:
     fs::path _root;
 };
 
+// Whether any process holds a file below `folder` open.
+bool AnyProcessHoldsFilesIn(fs::path const& folder)
+{
+    std::error_code error;
+    for (auto const& process : fs::directory_iterator("/proc", error)) {
+        std::error_code unreadable;
+        for (auto const& fd : fs::directory_iterator(process.path() / "fd", unreadable)) {
+            std::error_code gone;
+            fs::path file = fs::read_symlink(fd.path(), gone);
+            if (!gone && file.native().starts_with(folder.native() + "/"))
+                return true;
+        }
+    }
+    return false;
+}
+
 // One run of the real program in `home`, its home page on `site`. What it
 // says on stderr is kept in a file, read once it has ended.
 class ProgramRun {
 public:
-    ProgramRun(ProgramHome const& home, LoopbackServer const& site) : _messages(home.Root() / "stderr.txt")
+    ProgramRun(ProgramHome const& home, LoopbackServer const& site)
+        : _home(home.Root()), _messages(home.Root() / "stderr.txt")
     {
+        // The launcher writes over the file of a run before without
+        // truncating it.
+        fs::remove(_messages);
         fs::path certificate = home.Root() / "site.pem";
         gchar* pem = nullptr;
         g_object_get(site.Certificate(), "certificate-pem", &pem, nullptr);
@@ -113,7 +136,8 @@ public:
 
     explicit operator bool() const { return bool(_process); }
 
-    // Ends it as the session's end does (SIGTERM), and waits for it.
+    // Ends it as the session's end does (SIGTERM), and waits for it and
+    // for the engine's processes, which hold the site data a moment longer.
     void Stop()
     {
         if (!_process || !g_subprocess_get_identifier(_process.get()))
@@ -124,12 +148,15 @@ public:
             g_subprocess_force_exit(_process.get());
         }
         g_subprocess_wait(_process.get(), nullptr, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return !AnyProcessHoldsFilesIn(_home); }, 60s))
+            << "the engine's processes still hold the site data";
     }
 
     // What it wrote on stderr; complete once it has stopped.
     std::string Messages() const { return ReadFile(_messages); }
 
 private:
+    fs::path _home;
     fs::path _messages;
     GObjectPtr<GSubprocess> _process;
 };
@@ -181,6 +208,89 @@ bool HoldsCachedScript(fs::path const& folder, LoopbackServer const& site)
     return false;
 }
 
+// The home page of run `run` that tries each of the engine's stores: it
+// reports at /report/RUN/WHAT what it finds there (the lasting cookie, local
+// storage, an IndexedDB record, a service worker's registration), then
+// stores its own, and reports /report/RUN/done.
+Response StoresPage(int run, bool setsCookie)
+{
+    std::string const report = "'/report/" + std::to_string(run) + "/' + ";
+    std::string script = "(async () => {"
+                         "  const report = what => fetch(" +
+                         report +
+                         "what);"
+                         "  await report('cookie-' + (await fetch('/needs-cookie')).status);"
+                         "  await report('storage-' + (localStorage.getItem('visit') || 'none'));"
+                         "  localStorage.setItem('visit', 'kept');"
+                         "  const record = await new Promise(done => {"
+                         "    const open = indexedDB.open('site', 1);"
+                         "    open.onupgradeneeded = () => open.result.createObjectStore('records');"
+                         "    open.onerror = () => done('error');"
+                         "    open.onsuccess = () => {"
+                         "      const writing = open.result.transaction('records', 'readwrite');"
+                         "      const read = writing.objectStore('records').get('visit');"
+                         "      read.onerror = () => done('error');"
+                         "      read.onsuccess = () => {"
+                         "        writing.objectStore('records').put('kept', 'visit');"
+                         "        writing.oncomplete = () => done(read.result || 'none');"
+                         "      };"
+                         "    };"
+                         "  });"
+                         "  await report('idb-' + record);"
+                         "  await report('worker-' + (await navigator.serviceWorker.getRegistrations()).length);"
+                         "  await navigator.serviceWorker.register('/worker.js');"
+                         "  await report('done');"
+                         "})();";
+    Response page;
+    page.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
+    if (setsCookie)
+        page.headers.emplace_back("Set-Cookie", std::string(LastingCookie) + "; Max-Age=86400; Path=/");
+    page.body = HtmlPage("Сайт", "<script>" + script + "</script>");
+    return page;
+}
+
+// Every SQLite database below `folder`, by its header.
+std::vector<fs::path> Databases(fs::path const& folder)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (auto const& entry : fs::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file() && ReadFile(entry.path()).starts_with(std::string("SQLite format 3", 16)))
+            found.push_back(entry.path());
+    return found;
+}
+
+// Whether SQLite reads `path` as a database with tables in it.
+bool HoldsTables(fs::path const& path)
+{
+    sqlite3* database = nullptr;
+    int answer = sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owned(database, &sqlite3_close);
+    int tables = 0;
+    // The engine's network process may outlive the program for a moment.
+    sqlite3_busy_timeout(database, 30000);
+    if (answer == SQLITE_OK)
+        answer = sqlite3_exec(
+            database, "SELECT count(*) FROM sqlite_master WHERE type = 'table'",
+            [](void* count, int, char** values, char**) {
+                *static_cast<int*>(count) = values[0] ? std::atoi(values[0]) : 0;
+                return 0;
+            },
+            &tables, nullptr);
+    return answer == SQLITE_OK && tables > 0;
+}
+
+// What SQLite cannot read: its header, then garbage.
+void Corrupt(fs::path const& database)
+{
+    std::string garbage(std::string("SQLite format 3", 16));
+    for (int at = 0; garbage.size() < 8192; ++at)
+        garbage += char(at * 131 % 251);
+    WriteFile(database, garbage);
+    for (char const* companion : {"-wal", "-shm", "-journal"})
+        fs::remove(database.string() + companion);
+}
+
 class SiteDataTest : public testing::Test {
 protected:
     void SetUp() override
@@ -196,6 +306,22 @@ protected:
         needsCookie.body = "ok";
         needsCookie.requiredCookie = LastingCookie;
         _site.Serve("/needs-cookie", needsCookie);
+        Response worker;
+        worker.headers = {{"Content-Type", "text/javascript"}};
+        worker.body = "self.addEventListener('fetch', () => {});";
+        _site.Serve("/worker.js", worker);
+    }
+
+    // Runs `program` until its page of run `run` reports done.
+    bool RunUntilDone(ProgramRun& program, int run)
+    {
+        return program &&
+               PumpUntil([&] { return _site.RequestCount("/report/" + std::to_string(run) + "/done") > 0; }, 90s);
+    }
+
+    bool Reported(int run, std::string const& what) const
+    {
+        return _site.RequestCount("/report/" + std::to_string(run) + "/" + what) > 0;
     }
 
     // Waits for the report of run `run`, which `program` loads.
@@ -230,6 +356,74 @@ TEST_F(SiteDataTest, TheNextRunSendsTheLastingCookieFindsLocalStorageAndTakesThe
     EXPECT_EQ(_site.RequestCount("/kept.js"), 1);
     second.Stop();
     EXPECT_EQ(second.Messages().find("site data cannot be kept"), std::string::npos) << second.Messages();
+    EXPECT_EQ(second.Messages().find("cannot be read"), std::string::npos) << second.Messages();
+}
+
+// Each of the engine's stores (every SQLite database it made here) that
+// SQLite cannot read is moved aside at start, saying so once on stderr, and
+// the fresh one the engine makes keeps what the next page stores there
+// across a restart.
+TEST_F(SiteDataTest, AStoreThatCannotBeReadIsMovedAsideAndAFreshOneLasts)
+{
+    struct {
+        char const* kind;
+        char const* file; // how the engine names it
+        char const* keptReport;
+    } const rows[] = {
+        {"cookies", "cookies.sqlite", "cookie-200"},
+        {"local storage", "localstorage.sqlite3", "storage-kept"},
+        {"IndexedDB", "IndexedDB.sqlite3", "idb-kept"},
+        {"service worker registrations", "ServiceWorkerRegistrations-", "worker-1"},
+        {"HSTS", "hsts-storage.sqlite", nullptr},
+    };
+    ProgramHome home;
+    {
+        _site.Serve("/", StoresPage(1, true));
+        ProgramRun first(home, _site);
+        ASSERT_TRUE(RunUntilDone(first, 1));
+        first.Stop();
+    }
+    std::vector<fs::path> databases = Databases(home.SiteData());
+    for (fs::path const& database : Databases(home.SiteCache()))
+        databases.push_back(database);
+    std::vector<fs::path> stores(std::size(rows));
+    for (fs::path const& database : databases) {
+        std::size_t row = 0;
+        while (row < std::size(rows) && !database.filename().string().starts_with(rows[row].file))
+            ++row;
+        ASSERT_LT(row, std::size(rows)) << "a store of a kind nobody checks: " << database;
+        ASSERT_TRUE(stores[row].empty()) << "a second store of " << rows[row].kind << ": " << database;
+        stores[row] = database;
+        Corrupt(database);
+    }
+
+    _site.Serve("/", StoresPage(2, true));
+    ProgramRun second(home, _site);
+    ASSERT_TRUE(RunUntilDone(second, 2));
+    second.Stop();
+    std::string const messages = second.Messages();
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        SCOPED_TRACE(rows[row].kind);
+        ASSERT_FALSE(stores[row].empty()) << "the engine made no such store";
+        std::string const said = stores[row].string() + " cannot be read";
+        std::size_t at = messages.find(said);
+        EXPECT_NE(at, std::string::npos) << messages;
+        EXPECT_EQ(messages.find(said, at + 1), std::string::npos) << messages;
+        EXPECT_TRUE(fs::is_regular_file(stores[row].string() + ".unreadable"));
+        EXPECT_TRUE(HoldsTables(stores[row])) << "no fresh store";
+    }
+
+    _site.Serve("/", StoresPage(3, false));
+    ProgramRun third(home, _site);
+    ASSERT_TRUE(RunUntilDone(third, 3));
+    third.Stop();
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.kind);
+        if (row.keptReport) {
+            EXPECT_TRUE(Reported(3, row.keptReport));
+        }
+    }
+    EXPECT_EQ(third.Messages().find("cannot be read"), std::string::npos) << third.Messages();
 }
 
 TEST_F(SiteDataTest, AnUnusableDataFolderLeavesTheRunInMemoryAndSaysWhyOnce)

@@ -78,6 +78,14 @@ TEST(PrepareSiteDataFolder, SaysWhyAFolderCannotBeUsed)
              ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
          },
          "another user"},
+        {"a link to another user's folder that anyone may write to", root,
+         [](fs::path const& folder) {
+             fs::path theirs = folder.parent_path() / "theirs";
+             MakeFolder(theirs, 0777);
+             ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+             fs::create_directory_symlink("theirs", folder);
+         },
+         "another user"},
     };
     for (auto const& row : rows) {
         if (!row.applies)
@@ -91,15 +99,19 @@ TEST(PrepareSiteDataFolder, SaysWhyAFolderCannotBeUsed)
     }
 }
 
-TEST(PrepareSiteDataFolder, ALinkedFolderIsUsedAsTheUserMadeIt)
+// The user's own arrangement, held to the rules of a folder in its place.
+TEST(PrepareSiteDataFolder, ALinkToAFolderOfOneselfIsUsedAndTheFolderNarrowedToItsOwner)
 {
     ScratchFolder scratch;
     ASSERT_FALSE(scratch.Path().empty());
     MakeFolder(scratch.Path() / "elsewhere", 0750);
+    MakeFile(scratch.Path() / "elsewhere" / "cookies.sqlite");
     fs::path folder = scratch.Path() / "org.quorvi.Browser";
     fs::create_directory_symlink("elsewhere", folder);
     EXPECT_EQ(PrepareSiteDataFolder(folder), "");
-    EXPECT_EQ(ModeOf(folder), 0750u);
+    EXPECT_TRUE(fs::is_symlink(folder));
+    EXPECT_EQ(ModeOf(scratch.Path() / "elsewhere"), 0700u);
+    EXPECT_TRUE(fs::exists(folder / "cookies.sqlite"));
 }
 
 TEST(PrepareSiteDataFolder, MissingParentsAreTheOwnersAloneAndWhatTheFolderHoldsStays)

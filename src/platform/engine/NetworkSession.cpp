@@ -2,6 +2,7 @@
 
 #include "platform/PackageIdentity.h"
 #include "platform/engine/SiteDataFolder.h"
+#include "platform/engine/SiteDataStores.h"
 #include "platform/foundation/GLibHolders.h"
 
 #include <webkit/webkit.h>
@@ -41,6 +42,15 @@ WebKitNetworkSession* CreateSession()
                       << "); this run keeps cookies, site storage and the cache in memory only" << std::endl;
             return RefusingThirdPartyCookies(webkit_network_session_new_ephemeral());
         }
+    }
+    // Before the engine opens any of them.
+    for (SetAsideStore const& store : SetAsideUnreadableStores(data.get(), cache.get())) {
+        std::cerr << "quorvi-browser: " << store.path << " cannot be read (" << store.reason << "); ";
+        if (!store.aside.empty())
+            std::cerr << "it was moved to " << store.aside << ", and a fresh one is made" << std::endl;
+        else
+            std::cerr << "it could not be moved aside (" << store.notMoved
+                      << "), so what sites keep there lasts for this run only" << std::endl;
     }
     return RefusingThirdPartyCookies(LastingSession(data.get(), cache.get()));
 }

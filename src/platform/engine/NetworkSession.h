@@ -9,7 +9,8 @@ namespace platform::engine {
 // id: cookies, local storage and IndexedDB in the user's data folder, the
 // HTTP cache and HSTS in the user's cache folder. Where either cannot be
 // used, the session keeps everything in memory for this run, and says why
-// on stderr.
+// on stderr. A store there that SQLite cannot read is moved aside first
+// (SiteDataStores.h), saying so on stderr.
 WebKitNetworkSession* SharedNetworkSession();
 
 } // namespace platform::engine

@@ -31,8 +31,8 @@ std::string PrepareSiteDataFolder(std::string const& folder)
 {
     struct stat entry {};
     bool const present = lstat(folder.c_str(), &entry) == 0;
-    bool const linked = present && S_ISLNK(entry.st_mode);
 
+    // A link is followed: the folder it leads to is held to the same rules.
     UniqueFd opened = OpenFolder(folder);
     if (!opened && errno == ENOENT && !present) {
         // The XDG base directories are created readable by their owner only.
@@ -46,13 +46,11 @@ std::string PrepareSiteDataFolder(std::string const& folder)
     struct stat found {};
     if (fstat(opened.get(), &found) != 0)
         return Reason(errno);
-    if (!linked) {
-        // Cookies are as good as a password: nobody else may read them.
-        if (found.st_uid != geteuid())
-            return "it belongs to another user";
-        if ((found.st_mode & 077) != 0 && fchmod(opened.get(), 0700) != 0)
-            return Reason(errno);
-    }
+    // Cookies are as good as a password: nobody else may read them.
+    if (found.st_uid != geteuid())
+        return "it belongs to another user";
+    if ((found.st_mode & 077) != 0 && fchmod(opened.get(), 0700) != 0)
+        return Reason(errno);
     if (faccessat(AT_FDCWD, folder.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) != 0)
         return Reason(errno);
     return "";

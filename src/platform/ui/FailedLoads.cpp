@@ -1,6 +1,7 @@
 #include "platform/ui/FailedLoads.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "platform/ui/BrowserPageLoad.h"
 #include "platform/ui/LoadErrorPage.h"
 
 #include <webkit/webkit.h>
@@ -33,6 +34,8 @@ struct FailedLoads {
     // The address loaded once more after the engine dropped the connection
     // it had opened for it, until a load commits.
     std::string triedAgain;
+    // While a load the engine blocked is reported: its blank page committed.
+    bool reportingBlockedLoad = false;
 };
 
 FailedLoads& StateOf(WebKitWebView* view)
@@ -49,7 +52,7 @@ std::string UriOf(WebKitWebView* view)
 // The engine ends a load to a port it blocks by showing a blank page, with
 // no load-failed. Its history item keeps the blank page's address, so the
 // address asked for is kept on the item, for when it is gone back to.
-void ReportBlockedLoad(WebKitWebView* view, FailedLoads const& loads)
+void ReportBlockedLoad(WebKitWebView* view, FailedLoads& loads)
 {
     WebKitBackForwardListItem* item =
         webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(view));
@@ -74,7 +77,9 @@ void ReportBlockedLoad(WebKitWebView* view, FailedLoads const& loads)
     gboolean handled = FALSE;
     // Before the page of that address committed, as far as the view's
     // listeners are concerned.
+    loads.reportingBlockedLoad = true;
     g_signal_emit_by_name(view, "load-failed", WEBKIT_LOAD_STARTED, asked.c_str(), error.error(), &handled);
+    loads.reportingBlockedLoad = false;
 }
 
 void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data)
@@ -155,12 +160,13 @@ bool ShowErrorPageForFailedLoad(WebKitWebView* view, char const* failingUri, GEr
         return false;
     // Shown from load-failed, the page takes the failed load's place in the
     // history: a new entry for a new address, the same one for a load from
-    // the history or a reload. After a commit the failed page has its entry
-    // already; only a load that names its address (as the base) replaces it
-    // rather than adding a second one that Back would load again. The page
-    // runs no script and loads nothing, whatever its origin.
-    std::string html = BrowserPageHtml(*page);
-    webkit_web_view_load_alternate_html(view, html.c_str(), address.c_str(), afterCommit ? address.c_str() : nullptr);
+    // the history or a reload. After a commit (of the failed page, or of the
+    // engine's blank page for a blocked one) that page has its entry
+    // already, which the error page takes rather than adding a second one
+    // that Back would load again.
+    bool const committed = afterCommit || loads.reportingBlockedLoad;
+    LoadBrowserPage(view, BrowserPageHtml(*page), address,
+                    committed ? BrowserPagePlace::CommittedPage : BrowserPagePlace::OwnLoad);
     loads.errorPage = address;
     loads.failedLoadEnds = true;
     loads.errorPageStarts = true;

@@ -44,8 +44,8 @@ std::string PostAnswerPage(std::string const& address, int stepsBack, std::strin
                        "не загружает её снова сам: форма ушла бы ещё раз и могла бы повторить заказ или платёж.</p>"
                        "<p><a href=\"javascript:history.go(-" +
                        std::to_string(stepsBack) + ")\">Отправить форму ещё раз</a></p>";
-    // Only a web address: this page has the site's origin, from which a link
-    // to a file or to data would not open, and a script link would run.
+    // Only a web address: from this page (whose origin is its own) a link to
+    // a file or to data would not open, and a script link would run here.
     if (g_str_has_prefix(sentFrom.c_str(), "https://") || g_str_has_prefix(sentFrom.c_str(), "http://"))
         body += "<p><a href=\"" + Escaped(sentFrom) + "\">Вернуться к странице с формой, не отправляя её</a> (" +
                 Shown(sentFrom) + ")</p>";

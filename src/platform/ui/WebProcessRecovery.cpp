@@ -1,5 +1,6 @@
 #include "platform/ui/WebProcessRecovery.h"
 
+#include "platform/ui/BrowserPageLoad.h"
 #include "platform/ui/PageUnload.h"
 #include "platform/ui/WebProcessErrorPage.h"
 
@@ -143,15 +144,14 @@ void Recover(WebKitWebView* view, Recovery& recovery, std::string const& address
         // The page committed in its place still stands for the answer: if
         // this process ends too, nothing is sent either.
         Decided(recovery, address, Sent::PostAnswerPage);
-        webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
+        detail::LoadBrowserPage(view, page, address, detail::BrowserPagePlace::OwnLoad);
         return;
     }
     if (!endedRecently || address.empty()) {
         LoadAgain(view);
         return;
     }
-    std::string page = detail::RepeatedEndPage(address);
-    webkit_web_view_load_alternate_html(view, page.c_str(), address.c_str(), nullptr);
+    detail::LoadBrowserPage(view, detail::RepeatedEndPage(address), address, detail::BrowserPagePlace::OwnLoad);
 }
 
 void OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer data)
