@@ -54,8 +54,15 @@ protected:
     // Loads `address` in tab `index` and waits until it has loaded.
     void Load(uint32_t index, std::string const& address, std::string const& title) const
     {
+        bool completed = false;
+        auto token = WebViewOf(index).NavigationCompleted(
+            [&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+                completed = args.Uri() && args.Uri().RawUri() == address;
+            });
         WebViewOf(index).Navigate(Uri(address));
-        ASSERT_TRUE(WaitForTitle(index, title)) << address;
+        EXPECT_TRUE(PumpUntil([&] { return completed; })) << address;
+        WebViewOf(index).NavigationCompleted(token);
+        ASSERT_EQ(TitleOf(index), title) << address;
     }
 
     bool Loading(uint32_t index) const { return webkit_web_view_is_loading(EngineViewOf(WebViewOf(index))); }
@@ -150,10 +157,8 @@ TEST_F(AddressBoxTest, TypedTextStaysWithTheTabItWasTypedIn)
 
 TEST_F(AddressBoxTest, APageShowsItsAddressAsSoonAsItStartsToShow)
 {
-    Load(0, Address("/links"), "Ссылки");
     // A link the person clicks: the new page shows, its picture never ends.
-    WebViewOf(0).Navigate(Uri(Address("/links")));
-    ASSERT_TRUE(WaitForTitle(0, "Ссылки"));
+    Load(0, Address("/links"), "Ссылки");
     ASSERT_EQ(PageScriptResult(EngineViewOf(WebViewOf(0)), "document.getElementById('to').click(); 'clicked'"),
               "clicked");
     EXPECT_TRUE(BoxShows(Site().Url("/fake")));

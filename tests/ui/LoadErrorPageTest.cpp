@@ -462,7 +462,13 @@ TEST_F(LoadErrorPageTest, APageReachesNoneOfTheBrowsersPagesInATabItOpened)
     order.body = HtmlPage("Заказ принят", "принят");
     order.method = "POST";
     Site().Serve("/reach/order", order);
-    Site().Serve("/reach/opener", HtmlPage("Открывает", "открывает"), "text/html; charset=utf-8");
+    // A page opens a window only at a press on it: a click anywhere opens
+    // the address the test puts in `next`.
+    Site().Serve("/reach/opener",
+                 HtmlPage("Открывает", "<style>html,body{margin:0;height:100%}</style>"
+                                       "<div style='width:100vw;height:100vh' "
+                                       "onclick=\"w = window.open(next, 'browser-page')\"></div>"),
+                 "text/html; charset=utf-8");
 
     // The tab's process is its opener's too: ending it ends the opener's
     // page, and with it the opener's handle on the tab.
@@ -507,9 +513,13 @@ TEST_F(LoadErrorPageTest, APageReachesNoneOfTheBrowsersPagesInATabItOpened)
     };
     for (auto const& row : rows) {
         SCOPED_TRACE(row.what);
+        int const openerLoads = Site().RequestCount("/reach/opener");
         Type(Site().Url("/reach/opener"));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return Site().RequestCount("/reach/opener") > openerLoads && !webkit_web_view_is_loading(opener); }));
         ASSERT_TRUE(WaitForTitle(0, "Открывает"));
-        PageScriptResult(opener, "w = window.open('" + row.opened + "', 'browser-page'), ''");
+        PageScriptResult(opener, "next = '" + row.opened + "', ''");
+        ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(opener)));
         ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 2; }));
         ASSERT_NO_FATAL_FAILURE(row.arrive());
         ASSERT_TRUE(WaitForTitle(1, row.title)) << TitleOf(1);

@@ -7,7 +7,7 @@
 namespace platform::ui::detail {
 
 TypeOverSelection::TypeOverSelection(GtkWidget* entry)
-    : _entry(entry), _text(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(entry))))
+    : _text(GTK_WIDGET(gtk_editable_get_delegate(GTK_EDITABLE(entry))))
 {
     for (char const* property : {"notify::selection-bound", "notify::cursor-position", "notify::has-focus"})
         g_signal_connect_swapped(_text, property,

@@ -36,7 +36,6 @@ private:
     bool Focused() const;
     void OnSelectionChanged();
 
-    GtkWidget* _entry;
     GtkWidget* _text; // the entry's own editable, whose selection it is
     bool _kept = false;
     std::string _keptText;
