@@ -89,7 +89,7 @@ std::string DownloadLinkScript(std::string const& href, std::string const& name 
 // another test's download in flight, in the runtime folder all tests share.
 bool LockedByAnotherProcess(fs::path const& folder)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0)
         return false;
     // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": pid, then the

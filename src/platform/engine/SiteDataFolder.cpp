@@ -29,7 +29,7 @@ std::string Reason(int error)
 
 std::string PrepareSiteDataFolder(std::string const& folder)
 {
-    struct stat entry {};
+    struct stat entry = {};
     bool const present = lstat(folder.c_str(), &entry) == 0;
     bool const linked = present && S_ISLNK(entry.st_mode);
 
@@ -43,7 +43,7 @@ std::string PrepareSiteDataFolder(std::string const& folder)
     if (!opened)
         return Reason(errno);
 
-    struct stat found {};
+    struct stat found = {};
     if (fstat(opened.get(), &found) != 0)
         return Reason(errno);
     if (!linked) {
