@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/HtmlPage.h"
 #include "support/IsolatedDesktop.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/PatternBytes.h"
 #include "support/PlatformHooks.h"
 #include "support/PrivateMounts.h"
@@ -651,7 +652,7 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
             EXPECT_EQ(fs::path(offeredPath ? offeredPath : ""), stored);
             g_free(offeredPath);
             g_object_unref(offered);
-            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            RespondToDialog(chooser, GTK_RESPONSE_CANCEL);
             EXPECT_TRUE(PumpUntil([] { return FindWindow(IsAppChooser) == nullptr; }));
         }
         if (c.launches) {

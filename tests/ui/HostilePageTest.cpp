@@ -2,6 +2,7 @@
 #include "support/DialogDriver.h"
 #include "support/DownloadsFolder.h"
 #include "support/HtmlPage.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Sanitizers.h"
@@ -515,7 +516,7 @@ struct PrintDialogs {
                         !gtk_widget_get_visible(GTK_WIDGET(window)))
                         continue;
                     ++dialogs->opened;
-                    gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+                    RespondToDialog(window, GTK_RESPONSE_CANCEL);
                 }
                 return G_SOURCE_CONTINUE;
             },
