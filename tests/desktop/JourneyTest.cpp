@@ -70,9 +70,14 @@ protected:
         return names;
     }
 
-    bool WaitForTabs(std::vector<std::string> const& names) const
+    testing::AssertionResult WaitForTabs(std::vector<std::string> const& names) const
     {
-        return PumpUntil([&] { return TabNames() == names; }, std::chrono::seconds(30));
+        if (PumpUntil([&] { return TabNames() == names; }, std::chrono::seconds(30)))
+            return testing::AssertionSuccess();
+        auto failure = testing::AssertionFailure() << "the tabs are";
+        for (auto const& name : TabNames())
+            failure << " '" << name << "'";
+        return failure;
     }
 
     Accessible AddressBox() const { return _window.Find(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"); }
