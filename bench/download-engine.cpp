@@ -100,7 +100,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quorvi-bench-download-engine: %s\n", run.failure.c_str());
         return 1;
     }
-    struct stat info {};
+    struct stat info = {};
     ::stat(run.destination.c_str(), &info);
     std::printf("path=%s bytes=%lld seconds=%.3f tree_start_kib=%lld tree_peak_kib=%lld\n", run.destination.c_str(),
                 static_cast<long long>(info.st_size), (run.finished - run.started) / 1e6, run.treeStart, run.treePeak);

@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     if (outcome.exitCode != 0)
         return outcome.exitCode;
 
-    struct stat info {};
+    struct stat info = {};
     ::stat(outcome.path.c_str(), &info);
     std::sort(ticks.lateness.late.begin(), ticks.lateness.late.end());
     auto& late = ticks.lateness.late;

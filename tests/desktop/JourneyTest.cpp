@@ -10,11 +10,11 @@
 #include "support/HtmlPage.h"
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
+#include "support/OlderToolkitCalls.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 // After the test framework: the X headers define None.
-#include <gdk/x11/gdkx.h>
 #include <glib/gstdio.h>
 
 #include <memory>
@@ -70,9 +70,14 @@ protected:
         return names;
     }
 
-    bool WaitForTabs(std::vector<std::string> const& names) const
+    testing::AssertionResult WaitForTabs(std::vector<std::string> const& names) const
     {
-        return PumpUntil([&] { return TabNames() == names; }, std::chrono::seconds(30));
+        if (PumpUntil([&] { return TabNames() == names; }, std::chrono::seconds(30)))
+            return testing::AssertionSuccess();
+        auto failure = testing::AssertionFailure() << "the tabs are";
+        for (auto const& name : TabNames())
+            failure << " '" << name << "'";
+        return failure;
     }
 
     Accessible AddressBox() const { return _window.Find(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"); }
@@ -355,7 +360,7 @@ TEST_F(Journey, ASecondStartBringsTheFirstWindowForward)
     gtk_window_set_title(GTK_WINDOW(other), "другое окно");
     gtk_window_present(GTK_WINDOW(other));
     ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(other); }));
-    auto xid = gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(other)));
+    auto xid = XWindowOf(GTK_NATIVE(other));
     ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(xid)}));
     ASSERT_TRUE(PumpUntil([&] { return !_window.Has(ATSPI_STATE_ACTIVE); }));
 

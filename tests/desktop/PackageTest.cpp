@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -22,6 +24,28 @@ std::vector<std::string> DesktopFiles()
     return {"/bin/quorvi-browser", "/share/applications/" + id + ".desktop", "/share/metainfo/" + id + ".metainfo.xml",
             "/share/icons/hicolor/scalable/apps/" + id + ".svg",
             "/share/icons/hicolor/symbolic/apps/" + id + "-symbolic.svg"};
+}
+
+// The installed package that holds a library, by its file name: the name
+// differs between releases (libglib2.0-0 on Debian 12, libglib2.0-0t64 on
+// Debian 13).
+std::string PackageHolding(std::string const& library)
+{
+    std::string owner = RunProgram({"dpkg-query", "--search", "*/" + library}).value_or("");
+    return owner.substr(0, owner.find_first_of(":\n"));
+}
+
+// The names of the packages a Depends field lists, without their versions.
+std::vector<std::string> PackageNames(std::string const& depends)
+{
+    std::vector<std::string> names;
+    std::istringstream entries(depends);
+    for (std::string entry; std::getline(entries, entry, ',');) {
+        std::istringstream words(entry);
+        if (std::string name; words >> name)
+            names.push_back(name);
+    }
+    return names;
 }
 
 TEST(Package, DebianPackageHoldsTheApplicationAndDependsOnWhatItLinks)
@@ -40,9 +64,16 @@ TEST(Package, DebianPackageHoldsTheApplicationAndDependsOnWhatItLinks)
     // From the libraries the program is linked with, and the TLS module
     // that is loaded at run time.
     std::string depends = field("Depends");
-    for (char const* package :
-         {"libgtk-4-1 ", "libwebkitgtk-6.0-4 ", "libsoup-3.0-0 ", "libglib2.0-0 ", "glib-networking"})
-        EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
+    std::vector<std::string> names = PackageNames(depends);
+    std::vector<std::string> expected = {"glib-networking"};
+    for (char const* library :
+         {"libgtk-4.so.1", "libwebkitgtk-6.0.so.4", "libsoup-3.0.so.0", "libglib-2.0.so.0", "libgio-2.0.so.0"}) {
+        std::string package = PackageHolding(library);
+        ASSERT_FALSE(package.empty()) << "no installed package holds " << library;
+        expected.push_back(package);
+    }
+    for (auto const& package : expected)
+        EXPECT_NE(std::find(names.begin(), names.end(), package), names.end()) << package << " in " << depends;
 }
 
 TEST(Package, MetainfoReleaseIsTheProgramsVersion)

@@ -30,6 +30,10 @@ std::ostream& operator<<(std::ostream& out, Box const& box)
     return out << "{" << box.left << ", " << box.top << ", " << box.right << ", " << box.bottom << "}";
 }
 
+// GTK 4.10 deprecates reading a widget's style, with nothing in its place
+// that gives a widget's own padding and border.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 Box PaddingOf(GtkWidget* widget)
 {
     GtkBorder padding{};
@@ -43,6 +47,8 @@ Box BorderOf(GtkWidget* widget)
     gtk_style_context_get_border(gtk_widget_get_style_context(widget), &border);
     return {border.left, border.top, border.right, border.bottom};
 }
+
+G_GNUC_END_IGNORE_DEPRECATIONS
 
 // The class that selects the widget's rule in the sheet.
 // What the first test reads at each frame.

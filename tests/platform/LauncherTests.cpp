@@ -8,6 +8,7 @@
 #include "support/Files.h"
 #include "support/IsolatedDesktop.h"
 #include "support/MainLoop.h"
+#include "support/OlderToolkitCalls.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -90,7 +91,7 @@ TEST_F(LauncherTest, ThePickerCancelledAnswersFalseAndLaunchesNothing)
     EXPECT_EQ(gtk_window_get_transient_for(chooser), platform::ui::detail::CurrentGtkWindow());
     EXPECT_EQ(launched.Status(), platform::foundation::AsyncStatus::Started);
 
-    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+    RespondToDialog(chooser, GTK_RESPONSE_CANCEL);
     EXPECT_FALSE(Await(launched));
     EXPECT_EQ(FindWindow(IsAppChooser), nullptr);
     EXPECT_TRUE(IsolatedDesktop::Launches().empty());
@@ -116,12 +117,11 @@ TEST_F(LauncherTest, ThePickerLaunchesTheApplicationTheUserChooses)
     ASSERT_NE(chooser, nullptr);
     // The recorder, as the type's default application, is offered first.
     ASSERT_TRUE(PumpUntil([&] {
-        auto app =
-            platform::foundation::GObjectPtr<GAppInfo>::Adopt(gtk_app_chooser_get_app_info(GTK_APP_CHOOSER(chooser)));
+        auto app = platform::foundation::GObjectPtr<GAppInfo>::Adopt(SelectedApplication(chooser));
         return app && g_strcmp0(g_app_info_get_id(app.get()), "quorvi-test-recorder.desktop") == 0;
     }));
 
-    gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_OK);
+    RespondToDialog(chooser, GTK_RESPONSE_OK);
     EXPECT_TRUE(Await(launched));
     ASSERT_TRUE(PumpUntil([] { return !IsolatedDesktop::Launches().empty(); }));
     EXPECT_EQ(IsolatedDesktop::Launches(), std::vector<std::string>{file.Path()});

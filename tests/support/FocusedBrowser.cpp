@@ -1,10 +1,10 @@
 #include "support/FocusedBrowser.h"
 
 #include "support/KeyPresses.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
-#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -17,7 +17,7 @@ void FocusedBrowserTest::SetUp()
     BrowserTest::SetUp();
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     GtkNative* native = gtk_widget_get_native(WidgetOf(Page().TabsPivot));
-    auto window = gdk_x11_surface_get_xid(gtk_native_get_surface(native));
+    auto window = XWindowOf(native);
     ASSERT_TRUE(RunProgram({"xdotool", "windowfocus", "--sync", std::to_string(window)}));
     ASSERT_TRUE(PumpUntil([&] { return gtk_window_is_active(GTK_WINDOW(native)); }));
 }

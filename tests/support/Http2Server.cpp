@@ -7,7 +7,9 @@
 #include <glib.h>
 
 #include <arpa/inet.h>
+#include <grp.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -68,6 +70,21 @@ std::string ProgramPath(char const* program)
     return g_file_test(system.c_str(), G_FILE_TEST_IS_EXECUTABLE) ? system : "";
 }
 
+// Started by root, nginx would serve through workers of an unprivileged user
+// of its own, who cannot reach the test's files wherever the folder above
+// them or the umask keeps others out (a umask of 077 makes "site" 0700): its
+// workers run as the test's own user instead.
+std::string WorkerUserDirective()
+{
+    if (::geteuid() != 0)
+        return "";
+    passwd const* user = ::getpwuid(::geteuid());
+    group const* userGroup = ::getgrgid(::getegid());
+    if (!user || !userGroup)
+        throw std::runtime_error("the test's user or group has no name for nginx");
+    return std::string("user ") + user->pw_name + " " + userGroup->gr_name + ";\n";
+}
+
 } // namespace
 
 std::string Http2Server::Unavailable()
@@ -85,9 +102,6 @@ Http2Server::Http2Server()
         throw std::runtime_error("cannot make a folder for nginx");
     _folder = made;
     fs::create_directories(_folder / "site");
-    // nginx's workers read the files as another user when started by root.
-    fs::permissions(_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                 fs::perms::others_read | fs::perms::others_exec);
     std::string failure;
     fs::path key = _folder / "key.pem", certificate = _folder / "certificate.pem";
     if (!RunProgram({ProgramPath("openssl"), "req", "-x509", "-newkey", "ec", "-pkeyopt",
@@ -107,7 +121,7 @@ Http2Server::Http2Server()
     _port = FreePort();
     std::string folder = _folder.string();
     std::ostringstream config;
-    config << "worker_processes 1;\n"
+    config << WorkerUserDirective() << "worker_processes 1;\n"
            << "daemon off;\n"
            << "pid " << folder << "/nginx.pid;\n"
            << "error_log " << folder << "/error.log;\n"
@@ -154,10 +168,7 @@ Http2Server::~Http2Server()
 
 void Http2Server::Serve(std::string const& name, std::string const& body)
 {
-    fs::path file = _folder / "site" / name;
-    WriteFile(file, body);
-    fs::permissions(file,
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    WriteFile(_folder / "site" / name, body);
 }
 
 std::string Http2Server::Url(std::string const& name) const

@@ -15,8 +15,8 @@ bool PumpUntil(std::function<bool()> const& condition, std::chrono::milliseconds
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         // Wake up at least every 50 ms to look at the deadline.
-        guint wakeUp = g_timeout_add(
-            50, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
+        GSourceFunc once = [](gpointer) -> gboolean { return G_SOURCE_REMOVE; };
+        guint wakeUp = g_timeout_add(50, once, nullptr);
         g_main_context_iteration(nullptr, TRUE);
         if (GSource* source = g_main_context_find_source_by_id(nullptr, wakeUp))
             g_source_destroy(source);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebViewImpl.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/RunProgram.h"
 
 #include <gdk/x11/gdkx.h>
@@ -66,7 +67,7 @@ void RequestCloseAsWindowManager(unsigned long xid)
 
 void RequestCloseAsWindowManager(GtkWindow* window)
 {
-    RequestCloseAsWindowManager(gdk_x11_surface_get_xid(gtk_native_get_surface(GTK_NATIVE(window))));
+    RequestCloseAsWindowManager(XWindowOf(GTK_NATIVE(window)));
 }
 
 GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& matches)

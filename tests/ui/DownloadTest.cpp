@@ -4,6 +4,7 @@
 #include "support/Files.h"
 #include "support/HtmlPage.h"
 #include "support/IsolatedDesktop.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/PageQuestionDriver.h"
 #include "support/PatternBytes.h"
 #include "support/PlatformHooks.h"
@@ -90,7 +91,7 @@ std::string DownloadLinkScript(std::string const& href, std::string const& name 
 // another test's download in flight, in the runtime folder all tests share.
 bool LockedByAnotherProcess(fs::path const& folder)
 {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0)
         return false;
     // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": pid, then the
@@ -676,7 +677,7 @@ TEST_F(DownloadTest, TheCompletionDialogOpensTheFileActuallyCreatedOrLetsTheUser
             EXPECT_EQ(fs::path(offeredPath ? offeredPath : ""), stored);
             g_free(offeredPath);
             g_object_unref(offered);
-            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            RespondToDialog(chooser, GTK_RESPONSE_CANCEL);
             EXPECT_TRUE(PumpUntil([] { return FindWindow(IsAppChooser) == nullptr; }));
         }
         if (c.launches) {

@@ -3,6 +3,7 @@
 #include "support/DownloadsFolder.h"
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/PageQuestionDriver.h"
 #include "support/Processes.h"
 #include "support/RunProgram.h"
@@ -564,7 +565,7 @@ struct PrintDialogs {
                         !gtk_widget_get_visible(GTK_WIDGET(window)))
                         continue;
                     ++dialogs->opened;
-                    gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_CANCEL);
+                    RespondToDialog(window, GTK_RESPONSE_CANCEL);
                 }
                 return G_SOURCE_CONTINUE;
             },

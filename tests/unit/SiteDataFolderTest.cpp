@@ -37,7 +37,7 @@ private:
 
 unsigned ModeOf(fs::path const& path)
 {
-    struct stat found {};
+    struct stat found = {};
     return stat(path.c_str(), &found) == 0 ? found.st_mode & 07777 : 0;
 }
 

@@ -29,7 +29,7 @@ std::string Reason(int error)
 
 std::string PrepareSiteDataFolder(std::string const& folder)
 {
-    struct stat entry {};
+    struct stat entry = {};
     bool const present = lstat(folder.c_str(), &entry) == 0;
 
     // A link is followed: the folder it leads to is held to the same rules.
@@ -43,7 +43,7 @@ std::string PrepareSiteDataFolder(std::string const& folder)
     if (!opened)
         return Reason(errno);
 
-    struct stat found {};
+    struct stat found = {};
     if (fstat(opened.get(), &found) != 0)
         return Reason(errno);
     // Cookies are as good as a password: nobody else may read them.

@@ -80,6 +80,12 @@ std::shared_ptr<Launch> LaunchOf(GtkWidget* dialog)
     return held ? *held : nullptr;
 }
 
+// GTK 4.10 deprecates the application chooser for GtkFileLauncher, whose
+// choice of an application is the desktop portal's: where no portal runs (a
+// bare X session, the tests' Xvfb) it offers none and opens the default. The
+// chooser is the picker on every release.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 void OnPickerResponse(GtkDialog* dialog, int response, gpointer)
 {
     auto launch = LaunchOf(GTK_WIDGET(dialog));
@@ -118,6 +124,8 @@ void ShowPicker(std::shared_ptr<Launch> launch)
     g_signal_connect(dialog, "unrealize", G_CALLBACK(OnPickerUnrealized), nullptr);
     gtk_window_present(GTK_WINDOW(dialog));
 }
+
+G_GNUC_END_IGNORE_DEPRECATIONS
 
 } // namespace
 

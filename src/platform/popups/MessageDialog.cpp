@@ -88,9 +88,10 @@ void OnUnrealized(GtkWidget* window, gpointer)
     }
 }
 
-GtkWidget* NewLabel(std::string const& text, char const* name)
+GtkWidget* NewLabel(std::string const& text, char const* name, GtkAccessibleRole role = GTK_ACCESSIBLE_ROLE_LABEL)
 {
-    GtkWidget* label = gtk_label_new(text.c_str());
+    GtkWidget* label =
+        GTK_WIDGET(g_object_new(GTK_TYPE_LABEL, "label", text.c_str(), "accessible-role", role, nullptr));
     gtk_widget_set_name(label, name);
     gtk_label_set_wrap(GTK_LABEL(label), TRUE);
     gtk_label_set_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
@@ -122,16 +123,16 @@ GtkWidget* BuildWindow(MessageDialogImpl const& dialog, std::vector<IUICommand> 
     GtkWidget* heading = nullptr;
     if (!dialog.title.empty()) {
         gtk_window_set_title(GTK_WINDOW(window), dialog.title.c_str());
-        heading = NewLabel(dialog.title, TitleName);
+        // Only shows the title, which already names the dialog to
+        // assistive technology: read out, it would be heard twice (GTK 4.18
+        // reads a hidden label all the same, not a presentational one).
+        heading = NewLabel(dialog.title, TitleName, GTK_ACCESSIBLE_ROLE_PRESENTATION);
         gtk_widget_add_css_class(heading, "title-4");
         PangoAttrList* bold = pango_attr_list_new();
         pango_attr_list_insert(bold, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
         gtk_label_set_attributes(GTK_LABEL(heading), bold);
         pango_attr_list_unref(bold);
         gtk_box_append(GTK_BOX(box), heading);
-        // Only shows the title, which already names the dialog to
-        // assistive technology: read out, it would be heard twice.
-        gtk_accessible_update_state(GTK_ACCESSIBLE(heading), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
     }
     GtkWidget* content = NewLabel(dialog.content, ContentName);
     gtk_label_set_selectable(GTK_LABEL(content), TRUE);

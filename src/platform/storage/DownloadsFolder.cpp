@@ -82,7 +82,7 @@ std::shared_ptr<detail::StorageFileImpl> CreateUniqueFile(std::string const& fol
                 detail::RefuseFileName(name, "оно слишком длинное для файловой системы.");
             FailWithErrno("Не удаётся создать файл «" + name + "» в папке загрузок «" + folderPath + "»", error);
         }
-        struct stat status {};
+        struct stat status = {};
         if (::fstat(created.get(), &status) != 0)
             FailWithErrno("Не удаётся проверить новый файл «" + name + "»", errno);
 

@@ -45,7 +45,7 @@ UniqueFd OpenForWriting(StorageFile const& file)
             return fail("его место занял другой файл.");
         return failWithErrno();
     }
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd.get(), &status) != 0)
         return failWithErrno();
     if (!S_ISREG(status.st_mode) || status.st_dev != impl.device || status.st_ino != impl.inode)
@@ -59,7 +59,7 @@ UniqueFd OpenForWriting(StorageFile const& file)
 bool RemoveIfUntouched(StorageFile const& file)
 {
     auto const& impl = StorageFile::ImplOf(file);
-    struct stat status {};
+    struct stat status = {};
     if (::fstatat(impl.folder->get(), impl.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     if (!S_ISREG(status.st_mode) || status.st_dev != impl.device || status.st_ino != impl.inode || status.st_size != 0)

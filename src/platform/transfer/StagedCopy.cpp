@@ -102,7 +102,7 @@ bool StagedCopy::HoldSource(std::string const& folder)
     for (char const* name : {stagedPartName, stagedName}) {
         std::string path = folder + "/" + name;
         UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-        struct stat status {};
+        struct stat status = {};
         if (fd && ::fstat(fd.get(), &status) == 0 && S_ISREG(status.st_mode)) {
             _ends->source = std::move(fd);
             return true;

@@ -64,14 +64,14 @@ void Empty(int folder)
 void RemoveIfAbandoned(int parent, char const* name)
 {
     UniqueFd folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
+    struct stat status = {};
     if (!folder || ::fstat(folder.get(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
         return;
     // Whoever holds the lock still uses the folder.
     if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
         return;
     Empty(folder.get());
-    struct stat now {};
+    struct stat now = {};
     if (::fstatat(parent, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, status))
         ::unlinkat(parent, name, AT_REMOVEDIR);
 }
@@ -112,8 +112,8 @@ std::optional<StagingFolder> StagingFolder::Make(std::string const& parent, int&
             error = errno;
             return std::nullopt;
         }
-        struct stat held {};
-        struct stat named {};
+        struct stat held = {};
+        struct stat named = {};
         if (::flock(folder.get(), LOCK_EX | LOCK_NB) == 0 && ::fstat(folder.get(), &held) == 0 &&
             ::lstat(path.get(), &named) == 0 && SameFile(held, named))
             return StagingFolder(std::move(folder), path.get());

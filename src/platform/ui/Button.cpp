@@ -34,12 +34,17 @@ struct ButtonImpl final : FrameworkElementImpl {
         IconFontGlyph const* glyph = iconFont ? FindIconFontGlyph(content) : nullptr;
         GtkIconTheme* theme = gtk_icon_theme_get_for_display(gtk_widget_get_display(Widget()));
         if (glyph && gtk_icon_theme_has_icon(theme, glyph->iconName)) {
-            GtkWidget* image = gtk_image_new_from_icon_name(glyph->iconName);
-            // The button's name says what the icon means; the icon itself is not a control.
-            gtk_accessible_update_state(GTK_ACCESSIBLE(image), GTK_ACCESSIBLE_STATE_HIDDEN, TRUE, -1);
+            // The button's name says what the icon means; the icon itself is
+            // not a control (and GTK 4.18 shows a hidden one all the same).
+            GtkWidget* image = GTK_WIDGET(g_object_new(GTK_TYPE_IMAGE, "icon-name", glyph->iconName, "accessible-role",
+                                                       GTK_ACCESSIBLE_ROLE_PRESENTATION, nullptr));
             if (fontSize > 0)
                 gtk_image_set_pixel_size(GTK_IMAGE(image), int(fontSize));
             gtk_button_set_child(button, image);
+            // A button that showed text is named by that label (GTK 4.10 on
+            // relates the two) and keeps the relation when the label goes,
+            // which would leave it named by nothing: it takes its own name.
+            gtk_accessible_reset_relation(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
         } else {
             gtk_button_set_label(button, glyph ? glyph->accessibleName : content.c_str());
         }

@@ -170,7 +170,11 @@ void ElementStyleSheet::Flush()
             text += " " + name + ": " + setting + ";";
         text += " }\n";
     }
+#if GTK_CHECK_VERSION(4, 12, 0)
+    gtk_css_provider_load_from_string(sheet.provider, text.c_str());
+#else
     gtk_css_provider_load_from_data(sheet.provider, text.c_str(), -1);
+#endif
 }
 
 std::string ElementStyleSheet::LoadedText()

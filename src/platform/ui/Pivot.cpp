@@ -228,7 +228,16 @@ private:
         idleTabs.Added(*pivotItem);
         if (addressBox)
             addressBox->Added(*pivotItem);
+        AnnounceHeaders();
         pivotItem->AnnounceHeader();
+    }
+
+    // GTK 4.18's notebook names every tab anew ("Page 1") as pages come and
+    // go: each is named by its title again.
+    void AnnounceHeaders()
+    {
+        for (auto const& item : items.Items())
+            static_cast<PivotItemImpl&>(*item.Impl()).AnnounceHeader();
     }
 
     void RemovePage(uint32_t index)
@@ -239,6 +248,7 @@ private:
         idleTabs.Removing(item);
         frontTabs.Forget(item.Widget());
         gtk_notebook_remove_page(Notebook(), int(index));
+        AnnounceHeaders();
     }
 };
 

@@ -78,8 +78,12 @@ void PivotItemImpl::AnnounceHeader()
 {
     std::string title = HeaderText(header);
     // The tab strip's own widget for this item, once it is in a Pivot.
-    if (GtkWidget* tab = gtk_widget_get_parent(tabLabel.get()))
+    // Newer GTK (4.18) names the tab by all its header holds, close button
+    // included: it is named by its title alone.
+    if (GtkWidget* tab = gtk_widget_get_parent(tabLabel.get())) {
+        gtk_accessible_reset_relation(GTK_ACCESSIBLE(tab), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
         gtk_accessible_update_property(GTK_ACCESSIBLE(tab), GTK_ACCESSIBLE_PROPERTY_LABEL, title.c_str(), -1);
+    }
     ForEachElement(header, [&](FrameworkElement const& element) {
         auto button = element.try_as<Button>();
         if (!button || !button.AccessibleName().empty())
