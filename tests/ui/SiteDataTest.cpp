@@ -10,6 +10,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 #include "support/RunProgram.h"
+#include "support/Widgets.h"
 
 #include "platform/PackageIdentity.h"
 #include "platform/foundation/GLibHolders.h"
@@ -19,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <webkit/webkit.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -482,7 +485,12 @@ TEST_F(ThirdPartyCookieTest, AFrameFromAnotherSiteSetsNoCookieAndTheSameResponse
     EXPECT_EQ(reported(1), 403);
 
     WebViewOf(0).Navigate(platform::foundation::Uri(Home().Url("/sets-cookie")));
-    ASSERT_TRUE(WaitForTitle(0, "печенье"));
+    // Generous: under the sanitizers, beside the whole suite, this load once
+    // took longer than the usual deadline.
+    ASSERT_TRUE(PumpUntil([&] { return TitleOf(0) == "печенье"; }, std::chrono::seconds(60)))
+        << TitleOf(0) << " at " << webkit_web_view_get_uri(EngineViewOf(WebViewOf(0))) << ", loading "
+        << webkit_web_view_is_loading(EngineViewOf(WebViewOf(0))) << ", " << Home().RequestCount("/sets-cookie")
+        << " requests";
     WebViewOf(0).Navigate(platform::foundation::Uri(Home().Url("/check/2")));
     EXPECT_EQ(reported(2), 200);
 }
