@@ -26,20 +26,30 @@ protected:
         BrowserTest::SetUpTestSuite();
         Home().Serve("/bank", HtmlPage("Банк", "bank"), "text/html; charset=utf-8");
         Site().Serve("/evil", HtmlPage("Чужой", "evil"), "text/html; charset=utf-8");
-        // Shows at once, and never ends loading: its picture never comes whole.
-        Site().Serve("/fake", HtmlPage("Вход", "<p>log in</p><img src=/never.png>"), "text/html; charset=utf-8");
+        // Shows at once, and never ends loading: its picture never comes
+        // whole. From a server of its own: each such picture holds one of the
+        // few connections the engine opens to a server, which the site's own
+        // pages need.
         Response never;
         never.headers = {{"Content-Type", "image/png"}};
         never.body = std::string(4096, 'x');
         never.chunkSize = 1024;
         never.lastPieceWaitsFor = [] { return false; };
-        Site().Serve("/never.png", never);
+        Pictures().Serve("/never.png", never);
+        Site().Serve("/fake", HtmlPage("Вход", "<p>log in</p><img src='" + Pictures().Url("/never.png") + "'>"),
+                     "text/html; charset=utf-8");
         Home().Serve("/links", HtmlPage("Ссылки", "<a id=to href='" + Site().Url("/fake") + "'>fake</a>"),
                      "text/html; charset=utf-8");
         Home().Serve("/opener",
                      HtmlPage("Открывает", "<script>var popup;</script>"
                                            "<button id=open onclick=\"popup = window.open('/bank')\">open</button>"),
                      "text/html; charset=utf-8");
+    }
+
+    static LoopbackServer& Pictures()
+    {
+        static LoopbackServer server;
+        return server;
     }
 
     static std::string Address(std::string const& path) { return HomeAddress() + path; }
