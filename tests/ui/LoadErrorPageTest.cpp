@@ -179,6 +179,19 @@ struct Completion {
     bool isSuccess;
 };
 
+// Half a page, then a reset: the page has begun to show when it fails.
+LoopbackServer::Response CutShortPage()
+{
+    LoopbackServer::Response cut;
+    cut.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    cut.body = HtmlPage("Оборванная", std::string(100000, 'x'));
+    cut.chunked = true;
+    cut.chunkSize = 1000;
+    cut.cutAfter = 50500;
+    cut.reset = true;
+    return cut;
+}
+
 class LoadErrorPageTest : public FocusedBrowserTest {
 protected:
     static void SetUpTestSuite()
@@ -230,15 +243,7 @@ TEST_F(LoadErrorPageTest, AFailedLoadShowsTheAddressAndTheReasonInRussianAndBack
     std::string const marker = "содержимое сайта";
     untrusted.Serve("/secret.html", HtmlPage("Сайт", marker), "text/html; charset=utf-8");
     MuteServer resetting(MuteServer::Then::Reset);
-    // Half a page, then a reset: the page has begun to show when it fails.
-    LoopbackServer::Response cut;
-    cut.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    cut.body = HtmlPage("Оборванная", std::string(100000, 'x'));
-    cut.chunked = true;
-    cut.chunkSize = 1000;
-    cut.cutAfter = 50500;
-    cut.reset = true;
-    Site().Serve("/cut", cut);
+    Site().Serve("/cut", CutShortPage());
     struct {
         char const* what;
         std::string address;
@@ -444,14 +449,7 @@ TEST_F(LoadErrorPageTest, APageReachesNoneOfTheBrowsersPagesInATabItOpened)
 {
     MuteServer resetting(MuteServer::Then::Reset);
     LoopbackServer other;
-    LoopbackServer::Response cut;
-    cut.headers = {{"Content-Type", "text/html; charset=utf-8"}};
-    cut.body = HtmlPage("Оборванная", std::string(100000, 'x'));
-    cut.chunked = true;
-    cut.chunkSize = 1000;
-    cut.cutAfter = 50500;
-    cut.reset = true;
-    other.Serve("/cut", cut);
+    other.Serve("/cut", CutShortPage());
     LoopbackServer::Response fresh;
     fresh.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
     fresh.body = HtmlPage("Жертва", "жертва");
