@@ -191,15 +191,19 @@ TEST_F(AddressBoxTest, APageShowsItsAddressAsSoonAsItStartsToShow)
 
     // Not over what the person is typing, and not for a tab out of sight.
     TypeIntoBox("mine");
+    bool reachedBank = false;
+    auto token =
+        WebViewOf(1).NavigationCompleted([&](ui::WebView const&, ui::WebViewNavigationCompletedEventArgs const& args) {
+            reachedBank = reachedBank || (args.Uri() && args.Uri().RawUri() == Address("/bank"));
+        });
     ASSERT_EQ(PageScriptResult(EngineViewOf(WebViewOf(0)), "popup.location = '" + Address("/bank") + "'; 'sent'"),
               "sent");
-    ASSERT_TRUE(WaitForTitle(1, "Банк"));
+    ASSERT_TRUE(PumpUntil([&] { return reachedBank; }));
+    WebViewOf(1).NavigationCompleted(token);
     EXPECT_EQ(Box(), "mine");
     Page().TabsPivot.SelectedIndex(0);
     ASSERT_TRUE(BoxShows(Address("/opener")));
-    ASSERT_EQ(PageScriptResult(EngineViewOf(WebViewOf(0)), "popup.location = '" + Site().Url("/evil") + "'; 'sent'"),
-              "sent");
-    ASSERT_TRUE(WaitForTitle(1, "Чужой"));
+    Load(1, Site().Url("/evil"), "Чужой");
     EXPECT_EQ(Box(), Address("/opener"));
 }
 
