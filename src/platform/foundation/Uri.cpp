@@ -123,6 +123,12 @@ std::string Uri::RawUri() const
 {
     return ImplOf(*this).raw;
 }
+bool Uri::HasHttpScheme(std::string_view text)
+{
+    GCharPtr scheme(g_uri_parse_scheme(std::string(text).c_str()));
+    return scheme && (g_ascii_strcasecmp(scheme.get(), "http") == 0 || g_ascii_strcasecmp(scheme.get(), "https") == 0);
+}
+
 std::string Uri::SchemeName() const
 {
     return ImplOf(*this).scheme;

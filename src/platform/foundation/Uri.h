@@ -29,6 +29,10 @@ public:
     // Percent-encoding of everything but the unreserved characters, and its inverse.
     static std::string EscapeComponent(std::string_view text);
     static std::string UnescapeComponent(std::string_view text);
+
+    // Whether `text` begins with the scheme http or https, in any case, and
+    // its colon: the addresses a web page is fetched from.
+    static bool HasHttpScheme(std::string_view text);
 };
 
 } // namespace platform::foundation

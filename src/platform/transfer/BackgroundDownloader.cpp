@@ -25,7 +25,7 @@ DownloadOperation BackgroundDownloader::CreateDownload(foundation::Uri const& ur
     auto impl = std::make_shared<detail::DownloadOperationImpl>();
     // A web view's address comes with the download it has in flight.
     impl->inFlight = detail::EngineDownload::TakeFrom(uri);
-    if (!impl->inFlight && uri.SchemeName() != "http" && uri.SchemeName() != "https")
+    if (!impl->inFlight && !foundation::Uri::HasHttpScheme(uri.RawUri()))
         throw foundation::InvalidArgumentError(detail::message::NotHttp(uri.RawUri()));
     impl->uri = uri;
     impl->file = file;

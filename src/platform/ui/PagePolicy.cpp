@@ -1,6 +1,7 @@
 #include "platform/ui/PagePolicy.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "platform/foundation/Uri.h"
 #include "platform/ui/WebViewImpl.h"
 
 #include <libsoup/soup.h>
@@ -25,8 +26,7 @@ bool IsAttachment(WebKitURIResponse* response)
 // The only addresses a tab shows at a page's request.
 bool IsHttpOrHttps(char const* uri)
 {
-    foundation::GCharPtr scheme(uri ? g_uri_parse_scheme(uri) : nullptr);
-    return scheme && (g_ascii_strcasecmp(scheme.get(), "http") == 0 || g_ascii_strcasecmp(scheme.get(), "https") == 0);
+    return uri && foundation::Uri::HasHttpScheme(uri);
 }
 
 // The tab's own page, when the view cannot show it, becomes a download of
