@@ -8,6 +8,7 @@
 #include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Sanitizers.h"
+#include "support/ScriptDialogsAsked.h"
 #include "support/Widgets.h"
 
 #include "platform/engine/NetworkSession.h"
@@ -451,16 +452,7 @@ bool ShowsScriptDialog(WebKitWebView* view)
 // asked for, shown or not.
 struct Reader {
     int read = 0;
-    int asked = 0;
-    gulong hook = g_signal_add_emission_hook(
-        g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), 0,
-        [](GSignalInvocationHint*, guint, GValue const*, gpointer self) -> gboolean {
-            ++static_cast<Reader*>(self)->asked;
-            return TRUE;
-        },
-        this, nullptr);
-
-    ~Reader() { g_signal_remove_emission_hook(g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), hook); }
+    ScriptDialogsAsked asked;
 
     gulong Watch(WebKitWebView* view)
     {
@@ -518,11 +510,11 @@ TEST_F(HostilePageTest, AnAlertLoopNeverKeepsThePersonFromLeaving)
         WebViewOf(0).Navigate(Uri(HomeAddress() + "/alert-loop"));
         if (c.answered) {
             // Dozens more went by, unseen.
-            ASSERT_TRUE(PumpUntil([&] { return reader.asked >= 50; })) << reader.asked << " dialogs";
+            ASSERT_TRUE(PumpUntil([&] { return reader.asked.count >= 50; })) << reader.asked.count << " dialogs";
             EXPECT_EQ(reader.read, 3);
         } else {
             ASSERT_TRUE(PumpUntil([&] { return ShowsScriptDialog(EngineView(0)); }));
-            EXPECT_EQ(reader.asked, 1);
+            EXPECT_EQ(reader.asked.count, 1);
         }
 
         int const asked = Site().RequestCount("/somewhere-else");

@@ -1,6 +1,7 @@
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
+#include "support/ScriptDialogsAsked.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
@@ -33,19 +34,6 @@ std::string EngineTitle(WebKitWebView* view)
     return title ? title : "";
 }
 
-// How many script dialogs any page asked for, shown or not.
-struct DialogsAsked {
-    int count = 0;
-    gulong hook = g_signal_add_emission_hook(
-        g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), 0,
-        [](GSignalInvocationHint*, guint, GValue const*, gpointer self) -> gboolean {
-            ++static_cast<DialogsAsked*>(self)->count;
-            return TRUE;
-        },
-        this, nullptr);
-    ~DialogsAsked() { g_signal_remove_emission_hook(g_signal_lookup("script-dialog", WEBKIT_TYPE_WEB_VIEW), hook); }
-};
-
 TEST_F(ScriptDialogAnswerTest, DialogsThePersonAnswersKeepShowing)
 {
     struct Case {
@@ -76,7 +64,7 @@ TEST_F(ScriptDialogAnswerTest, DialogsThePersonAnswersKeepShowing)
                                         "});</script>"),
                      "text/html; charset=utf-8");
         WebKitWebView* view = EngineViewOf(WebViewOf(0));
-        DialogsAsked asked;
+        ScriptDialogsAsked asked;
         WebViewOf(0).Navigate(Uri(HomeAddress() + path));
         // The page's title gives its six answers at the end.
         std::string const answersGiven = path + ": ";

@@ -164,6 +164,18 @@ private:
     GObjectPtr<GSubprocess> _process;
 };
 
+// A page of the site, never from the cache, that sets the lasting cookie
+// when asked to.
+Response SitePage(std::string const& body, bool setsCookie)
+{
+    Response page;
+    page.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
+    if (setsCookie)
+        page.headers.emplace_back("Set-Cookie", std::string(LastingCookie) + "; Max-Age=86400; Path=/");
+    page.body = HtmlPage("Сайт", body);
+    return page;
+}
+
 // The home page of run `run`: it reads and writes local storage, loads a
 // script the cache may keep, asks for a page that needs the lasting cookie,
 // and reports what it found at /report/RUN/storage-WHAT/cookie-STATUS.
@@ -176,12 +188,7 @@ Response HomePage(int run, bool setsCookie)
                          std::to_string(run) +
                          "/storage-' + before + '/cookie-' + answer.status);"
                          "});";
-    Response page;
-    page.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
-    if (setsCookie)
-        page.headers.emplace_back("Set-Cookie", std::string(LastingCookie) + "; Max-Age=86400; Path=/");
-    page.body = HtmlPage("Сайт", "<script src=\"/kept.js\"></script><script>" + script + "</script>");
-    return page;
+    return SitePage("<script src=\"/kept.js\"></script><script>" + script + "</script>", setsCookie);
 }
 
 // Which report run `run` sent, or "" while it has sent none.
@@ -244,12 +251,7 @@ Response StoresPage(int run, bool setsCookie)
                          "  await navigator.serviceWorker.register('/worker.js');"
                          "  await report('done');"
                          "})();";
-    Response page;
-    page.headers = {{"Content-Type", "text/html; charset=utf-8"}, {"Cache-Control", "no-store"}};
-    if (setsCookie)
-        page.headers.emplace_back("Set-Cookie", std::string(LastingCookie) + "; Max-Age=86400; Path=/");
-    page.body = HtmlPage("Сайт", "<script>" + script + "</script>");
-    return page;
+    return SitePage("<script>" + script + "</script>", setsCookie);
 }
 
 // Every SQLite database below `folder`, by its header.
