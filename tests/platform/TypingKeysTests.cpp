@@ -1,11 +1,11 @@
-#include "platform/ui/TypingKeys.h"
+#include "platform/web/TypingKeys.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 namespace {
 
-using platform::ui::detail::EditsText;
+using platform::web::EditsText;
 
 TEST(TypingKeys, KeysThatChangeTextCountAndKeysThatMoveOrCommandDoNot)
 {

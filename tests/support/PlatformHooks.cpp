@@ -40,12 +40,12 @@ bool HasPendingDeferrals(platform::ui::SuspendingOperation const& operation)
 
 std::chrono::milliseconds IdleTabTime()
 {
-    return platform::ui::detail::IdleTabTime();
+    return platform::web::IdleTabTime();
 }
 
 void SetIdleTabTime(std::chrono::milliseconds time)
 {
-    platform::ui::detail::SetIdleTabTime(time);
+    platform::web::SetIdleTabTime(time);
 }
 
 bool IsUnloaded(platform::ui::WebView const& view)

@@ -6,8 +6,8 @@
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
-#include "platform/ui/ScriptDialogAnswers.h"
-#include "platform/ui/SpareWebView.h"
+#include "platform/web/ScriptDialogAnswers.h"
+#include "platform/web/SpareWebView.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::foundation::Uri;
-using platform::ui::detail::Spare;
-using platform::ui::detail::SpareState;
+using platform::web::Spare;
+using platform::web::SpareState;
 using Response = LoopbackServer::Response;
 
 // Never from the cache: each load of it reaches the server, which counts them.
@@ -368,9 +368,9 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
          [&](uint32_t tab) {
              webkit_web_view_evaluate_javascript(Engine(tab), "alert('подождите')", -1, nullptr, nullptr, nullptr,
                                                  nullptr, nullptr);
-             ASSERT_TRUE(PumpUntil([&] { return platform::ui::detail::ShowsScriptDialog(Engine(tab)); }));
+             ASSERT_TRUE(PumpUntil([&] { return platform::web::ShowsScriptDialog(Engine(tab)); }));
          },
-         [&](uint32_t tab) { platform::ui::detail::CloseShownDialog(Engine(tab)); }, false, false},
+         [&](uint32_t tab) { platform::web::CloseShownDialog(Engine(tab)); }, false, false},
         {"a page still loading", "/idle/slow", nullptr,
          [&](uint32_t tab) {
              ASSERT_TRUE(PumpUntil(

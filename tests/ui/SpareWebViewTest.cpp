@@ -6,7 +6,7 @@
 #include "support/Widgets.h"
 
 #include "platform/foundation/GLibHolders.h"
-#include "platform/ui/SpareWebView.h"
+#include "platform/web/SpareWebView.h"
 
 #include <glib.h>
 #include <signal.h>
@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 namespace foundation = platform::foundation;
 using namespace std::chrono_literals;
 using platform::foundation::Uri;
-using platform::ui::detail::Spare;
-using platform::ui::detail::SpareState;
+using platform::web::Spare;
+using platform::web::SpareState;
 
 class SpareWebViewTest : public BrowserTest {
 protected:

@@ -1,5 +1,5 @@
-#include "platform/ui/BrowserPage.h"
-#include "platform/ui/LoadErrorPage.h"
+#include "platform/web/BrowserPage.h"
+#include "platform/web/LoadErrorPage.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::ui {
+namespace platform::web {
 namespace {
 
 struct GErrorFree {
@@ -76,7 +76,7 @@ TEST(LoadErrorPage, NamesTheReasonAndOnlyALoadGivenUpForAnotherHasNone)
     for (auto const& row : rows) {
         SCOPED_TRACE(std::string(row.domain) + " " + std::to_string(row.code));
         auto error = Made(row.domain, row.code, row.message);
-        std::optional<BrowserPage> page = detail::LoadErrorPage(address, error.get());
+        std::optional<BrowserPage> page = LoadErrorPage(address, error.get());
         if (!row.title) {
             EXPECT_FALSE(page);
             continue;
@@ -94,4 +94,4 @@ TEST(LoadErrorPage, NamesTheReasonAndOnlyALoadGivenUpForAnotherHasNone)
 }
 
 } // namespace
-} // namespace platform::ui
+} // namespace platform::web

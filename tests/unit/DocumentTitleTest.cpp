@@ -1,10 +1,10 @@
-#include "platform/ui/DocumentTitle.h"
+#include "platform/web/DocumentTitle.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace platform::ui::detail {
+namespace platform::web {
 namespace {
 
 std::string Repeat(std::string const& piece, std::size_t times)
@@ -39,4 +39,4 @@ TEST(ShortTitle, KeepsTitlesUpToTheLimitAndCutsLongerOnesBetweenCharacters)
 }
 
 } // namespace
-} // namespace platform::ui::detail
+} // namespace platform::web

@@ -1,5 +1,6 @@
 #include "platform/engine/NetworkProtocol.h"
-#include "platform/ui/Renderer.h"
+#include "platform/engine/Renderer.h"
+#include "platform/foundation/StartEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(KeepNetworkOnHttp1, OnlyTheEnginesProcessesGetIt)
     EXPECT_STREQ(g_getenv(forceHttp1), "1");
 
     GAppLaunchContext* context = g_app_launch_context_new();
-    platform::ui::detail::RestoreStartEnvironment(context);
+    platform::foundation::RestoreStartEnvironment(context);
     char** environment = g_app_launch_context_get_environment(context);
     EXPECT_EQ(g_environ_getenv(environment, forceHttp1), nullptr);
     g_strfreev(environment);

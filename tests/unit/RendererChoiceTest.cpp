@@ -1,4 +1,5 @@
-#include "platform/ui/Renderer.h"
+#include "platform/engine/Renderer.h"
+#include "platform/foundation/StartEnvironment.h"
 
 #include <EGL/egl.h>
 #include <gio/gio.h>
@@ -9,7 +10,7 @@
 
 namespace {
 
-using platform::ui::detail::RendererDebugFlags;
+using platform::engine::detail::RendererDebugFlags;
 
 constexpr char const* eglVendorFiles = "__EGL_VENDOR_LIBRARY_FILENAMES";
 constexpr char const* eglVendorDirs = "__EGL_VENDOR_LIBRARY_DIRS";
@@ -48,7 +49,7 @@ TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
     g_setenv("LIBGL_ALWAYS_SOFTWARE", "1", TRUE);
     g_unsetenv(eglVendorFiles);
     g_unsetenv(eglVendorDirs);
-    platform::ui::detail::ChooseRenderer();
+    platform::engine::detail::ChooseRenderer();
     EXPECT_STREQ(g_getenv("GDK_DEBUG"), "events,gl-disable");
     EXPECT_STREQ(g_getenv("GSK_RENDERER"), "cairo");
     // EGL finds no driver in this process from now on, but the environment
@@ -57,7 +58,7 @@ TEST(ChooseRenderer, ProgramsStartedLaterGetTheUsersOwnFlags)
     EXPECT_EQ(eglGetDisplay(EGL_DEFAULT_DISPLAY), EGL_NO_DISPLAY);
 
     GAppLaunchContext* context = g_app_launch_context_new();
-    platform::ui::detail::RestoreStartEnvironment(context);
+    platform::foundation::RestoreStartEnvironment(context);
     char** environment = g_app_launch_context_get_environment(context);
     EXPECT_STREQ(g_environ_getenv(environment, "GDK_DEBUG"), "events");
     EXPECT_EQ(g_environ_getenv(environment, "GSK_RENDERER"), nullptr);
@@ -81,7 +82,7 @@ TEST(ChooseRenderer, KeepsTheUsersOwnEglDrivers)
         g_unsetenv(eglVendorDirs);
         g_setenv("LIBGL_ALWAYS_SOFTWARE", "1", TRUE);
         g_setenv(variable, "/opt/egl", TRUE);
-        platform::ui::detail::ChooseRenderer();
+        platform::engine::detail::ChooseRenderer();
         EXPECT_STREQ(g_getenv("GDK_DEBUG"), "gl-disable") << variable;
         EXPECT_STREQ(g_getenv(variable), "/opt/egl") << variable;
         EXPECT_EQ(g_getenv(variable == eglVendorFiles ? eglVendorDirs : eglVendorFiles), nullptr) << variable;

@@ -1,11 +1,11 @@
-#include "platform/ui/UserActivation.h"
+#include "platform/web/UserActivation.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
-namespace platform::ui::detail {
+namespace platform::web {
 namespace {
 
 using namespace std::chrono_literals;
@@ -93,4 +93,4 @@ TEST(UserActivation, APageDoesOnItsOwnOnlyWhatThePersonsLastActionAllows)
 }
 
 } // namespace
-} // namespace platform::ui::detail
+} // namespace platform::web

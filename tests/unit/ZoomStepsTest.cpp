@@ -1,11 +1,11 @@
-#include "platform/ui/ZoomSteps.h"
+#include "platform/web/ZoomSteps.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using platform::ui::ZoomedIn;
-using platform::ui::ZoomedOut;
+using platform::web::ZoomedIn;
+using platform::web::ZoomedOut;
 
 TEST(ZoomSteps, EachStepGoesToTheNextLevelAndStopsAtTheEnds)
 {

@@ -1,12 +1,12 @@
 #include "platform/engine/NetworkProtocol.h"
 
-#include "platform/ui/Renderer.h"
+#include "platform/foundation/StartEnvironment.h"
 
 namespace platform::engine {
 
 void KeepNetworkOnHttp1()
 {
-    ui::detail::ChangeStartEnvironment("SOUP_FORCE_HTTP1", "1");
+    foundation::ChangeStartEnvironment("SOUP_FORCE_HTTP1", "1");
 }
 
 } // namespace platform::engine

@@ -17,7 +17,7 @@ namespace platform::engine {
 //
 // Sets the variable in this process, so that every network process the
 // engine starts inherits it, and keeps it from programs the browser opens
-// (ui::detail::RestoreStartEnvironment). Called at start, before the first
+// (foundation::RestoreStartEnvironment). Called at start, before the first
 // web view, while the process has no other thread.
 void KeepNetworkOnHttp1();
 

@@ -2,9 +2,9 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/foundation/StartEnvironment.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/ui/CurrentWindow.h"
-#include "platform/ui/Renderer.h"
 
 #include <gtk/gtk.h>
 
@@ -34,7 +34,7 @@ GObjectPtr<GAppLaunchContext> NewLaunchContext()
         return {};
     auto context =
         GObjectPtr<GAppLaunchContext>::Adopt(G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display)));
-    ui::detail::RestoreStartEnvironment(context.get());
+    foundation::RestoreStartEnvironment(context.get());
     return context;
 }
 

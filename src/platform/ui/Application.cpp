@@ -2,12 +2,12 @@
 
 #include "platform/PackageIdentity.h"
 #include "platform/engine/NetworkProtocol.h"
+#include "platform/engine/Renderer.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/HandleMembers.h"
 #include "platform/transfer/StagingFolder.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 
 #include <glib-unix.h>
@@ -74,7 +74,7 @@ Application Application::Current()
 
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
-    detail::ChooseRenderer();
+    engine::detail::ChooseRenderer();
     engine::KeepNetworkOnHttp1();
     // The name assistive technology announces for the application and for
     // its windows that have no title of their own.

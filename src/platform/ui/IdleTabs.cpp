@@ -1,21 +1,16 @@
 #include "platform/ui/IdleTabs.h"
 
-#include "platform/ui/PageUnload.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/WebViewImpl.h"
+#include "platform/web/PageUnload.h"
 
 #include <gtk/gtk.h>
 
 namespace platform::ui::detail {
+using web::PageUnload;
 namespace {
 
 constexpr char const* itemKey = "quorvi-idle-tab";
-
-std::chrono::milliseconds& IdleTime()
-{
-    static std::chrono::milliseconds time = std::chrono::minutes(10);
-    return time;
-}
 
 PageUnload* UnloadOf(PivotItemImpl* item)
 {
@@ -29,16 +24,6 @@ PivotItemImpl* ItemOf(GtkWidget* page)
 }
 
 } // namespace
-
-std::chrono::milliseconds IdleTabTime()
-{
-    return IdleTime();
-}
-
-void SetIdleTabTime(std::chrono::milliseconds time)
-{
-    IdleTime() = time;
-}
 
 IdleTabs::IdleTabs(GtkNotebook* notebook) : _notebook(notebook)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <memory>
 
 typedef struct _GtkNotebook GtkNotebook;
@@ -14,11 +13,6 @@ namespace platform::ui {
 struct PivotItemImpl;
 
 namespace detail {
-
-// How long a tab stays out of sight before its page is unloaded (see
-// PageUnload.h): ten minutes, shorter in tests.
-std::chrono::milliseconds IdleTabTime();
-void SetIdleTabTime(std::chrono::milliseconds time);
 
 // Tells the web view of each tab of a tab strip when the tab goes out of
 // sight and when it comes back: only the selected tab is in sight.

@@ -2,16 +2,16 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/HandleMembers.h"
-#include "platform/ui/DocumentTitle.h"
-#include "platform/ui/FailedLoads.h"
-#include "platform/ui/PagePolicy.h"
-#include "platform/ui/ScriptDialogAnswers.h"
-#include "platform/ui/SpareWebView.h"
-#include "platform/ui/ViewDownloads.h"
-#include "platform/ui/WebProcessRecovery.h"
 #include "platform/ui/WebViewImpl.h"
-#include "platform/ui/WebViewKeys.h"
-#include "platform/ui/WebViewOverlay.h"
+#include "platform/web/DocumentTitle.h"
+#include "platform/web/FailedLoads.h"
+#include "platform/web/PagePolicy.h"
+#include "platform/web/ScriptDialogAnswers.h"
+#include "platform/web/SpareWebView.h"
+#include "platform/web/ViewDownloads.h"
+#include "platform/web/WebProcessRecovery.h"
+#include "platform/web/WebViewKeys.h"
+#include "platform/web/WebViewOverlay.h"
 
 #include <webkit/webkit.h>
 
@@ -39,25 +39,25 @@ foundation::Uri UriOrNull(char const* text)
 
 } // namespace
 
-WebViewImpl::WebViewImpl() : WebViewImpl(detail::NewEngineView()) {}
+WebViewImpl::WebViewImpl() : WebViewImpl(web::NewEngineView()) {}
 
 WebViewImpl::WebViewImpl(GtkWidget* engineView)
-    : FrameworkElementImpl(detail::NewWebViewOverlay(engineView)),
+    : FrameworkElementImpl(web::NewWebViewOverlay(engineView)),
       _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(gtk_widget_get_first_child(Widget()))))
 {
-    findBar = std::make_unique<detail::FindBar>(View());
-    detail::LayOverPage(Widget(), findBar->Widget());
-    _question = std::make_unique<detail::PageQuestion>(View());
-    detail::LayOverPage(Widget(), _question->Widget());
-    _authentication = std::make_unique<detail::SiteAuthentication>(View(), *_question);
-    _downloads = std::make_unique<detail::DownloadPermission>(View(), *_question);
-    keys = detail::AddWebViewKeys(*this);
-    detail::ReportViewDownloads();
+    findBar = std::make_unique<web::FindBar>(View());
+    web::LayOverPage(Widget(), findBar->Widget());
+    _question = std::make_unique<web::PageQuestion>(View());
+    web::LayOverPage(Widget(), _question->Widget());
+    _authentication = std::make_unique<web::SiteAuthentication>(View(), *_question);
+    _downloads = std::make_unique<web::DownloadPermission>(View(), *_question);
+    keys = web::AddWebViewKeys(*this);
+    web::ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), implKey, this);
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
     gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
-    detail::WatchFailedLoads(View()); // before the handlers of load-changed below: see FailedLoads.h
+    web::WatchFailedLoads(View()); // before the handlers of load-changed below: see FailedLoads.h
     g_signal_connect(View(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          static_cast<WebViewImpl*>(self)->OnLoadChanged(event);
                      }),
@@ -66,14 +66,14 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
                      G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, char* uri, GError* error,
                                     gpointer self) -> gboolean {
                          static_cast<WebViewImpl*>(self)->loadFailed = true;
-                         return detail::ShowErrorPageForFailedLoad(view, uri, error, event == WEBKIT_LOAD_COMMITTED);
+                         return web::ShowErrorPageForFailedLoad(view, uri, error, event == WEBKIT_LOAD_COMMITTED);
                      }),
                      this);
-    detail::ApplyPagePolicy(View());
-    RecoverFromWebProcessEnds(View());
-    inputWatch = std::make_unique<detail::PageInputWatch>(
-        View(), [this](detail::PageInput const&) { activation.PageInput(); }, [this] { activation.DialogInput(); });
-    unload = std::make_unique<detail::PageUnload>(*this);
+    web::ApplyPagePolicy(View());
+    web::RecoverFromWebProcessEnds(View());
+    inputWatch = std::make_unique<web::PageInputWatch>(
+        View(), [this](web::PageInput const&) { activation.PageInput(); }, [this] { activation.DialogInput(); });
+    unload = std::make_unique<web::PageUnload>(*this);
 }
 
 WebViewImpl::~WebViewImpl()
@@ -123,7 +123,7 @@ void WebViewImpl::NavigateForPerson(std::function<void()> go)
     _question->PageGone();
     _authentication->NewPage();
     pendingNavigation = go;
-    detail::CloseShownDialog(View());
+    web::CloseShownDialog(View());
     go();
 }
 
@@ -135,7 +135,7 @@ void WebViewImpl::StopPageForNavigation()
     stopPageSource = 0;
     if (!pendingNavigation)
         return;
-    ExpectWebProcessEnd(View(), [weak = weak_from_this()] {
+    web::ExpectWebProcessEnd(View(), [weak = weak_from_this()] {
         auto self = std::static_pointer_cast<WebViewImpl>(weak.lock());
         if (!self)
             return;
@@ -148,7 +148,7 @@ void WebViewImpl::StopPageForNavigation()
 bool WebViewImpl::AnswerUnseen(WebKitScriptDialog* dialog)
 {
     if (leaving) {
-        detail::SetRefusedAnswer(dialog);
+        web::SetRefusedAnswer(dialog);
         // The leave-page question belongs to the navigation itself.
         bool looping = webkit_script_dialog_get_dialog_type(dialog) != WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM;
         if (looping && pendingNavigation && !stopPageSource)
@@ -162,7 +162,7 @@ bool WebViewImpl::AnswerUnseen(WebKitScriptDialog* dialog)
     }
     if (activation.TakeScriptDialog())
         return false;
-    detail::SetRefusedAnswer(dialog);
+    web::SetRefusedAnswer(dialog);
     return true;
 }
 
@@ -171,7 +171,7 @@ bool WebViewImpl::MayPrint()
     return !leaving && activation.TakePrint();
 }
 
-std::shared_ptr<detail::DownloadPermit> WebViewImpl::PermitDownload()
+std::shared_ptr<web::DownloadPermit> WebViewImpl::PermitDownload()
 {
     return _downloads->Permit(activation.TakeDownload());
 }
@@ -189,8 +189,8 @@ GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
     newWindow->source = UriOrNull(uri.c_str());
     // Opened in this page's process, which they may go on sharing.
     newWindow->unload->OpenedBy(*unload);
-    newWindow->scriptClose = std::make_unique<detail::ScriptClose>(newWindow->View());
-    newWindow->downloadOnlyTab = std::make_unique<detail::DownloadOnlyTab>(newWindow->View());
+    newWindow->scriptClose = std::make_unique<web::ScriptClose>(newWindow->View());
+    newWindow->downloadOnlyTab = std::make_unique<web::DownloadOnlyTab>(newWindow->View());
     WebViewNewWindowRequestedEventArgs args(newWindow->source, UriOrNull(webkit_web_view_get_uri(View())),
                                             newWindow->Handle());
     newWindowRequested.Raise(Handle(), args);
@@ -222,7 +222,7 @@ void WebViewImpl::OnLoadChanged(int event)
         return;
     // Also when the load became a download, or failed: the page stays.
     leaving = false;
-    detail::PrepareSpareView();
+    web::PrepareSpareView();
     // The title can arrive after load-finished; read the document's own
     // title from the page itself (in a separate script world, so the page's
     // scripts cannot stand in for it).
@@ -246,12 +246,12 @@ void WebViewImpl::OnTitleRead(JSCValue* value)
 {
     if (value) {
         foundation::GCharPtr title(jsc_value_to_string(value));
-        documentTitle = detail::ShortTitle(title ? title.get() : "");
+        documentTitle = web::ShortTitle(title ? title.get() : "");
     } else {
         // No script could run (an error page, a plain-text document): the
         // engine's own idea of the title is all there is.
         char const* title = webkit_web_view_get_title(View());
-        documentTitle = detail::ShortTitle(title ? title : "");
+        documentTitle = web::ShortTitle(title ? title : "");
     }
     pendingTitle = {};
     WebViewNavigationCompletedEventArgs args(UriOrNull(webkit_web_view_get_uri(View())), !loadFailed);

@@ -2,18 +2,18 @@
 
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriAttachment.h"
-#include "platform/ui/DownloadOnlyTab.h"
-#include "platform/ui/DownloadPermission.h"
-#include "platform/ui/FindBar.h"
 #include "platform/ui/FrameworkElementImpl.h"
-#include "platform/ui/PageInputWatch.h"
-#include "platform/ui/PageQuestion.h"
-#include "platform/ui/PageUnload.h"
-#include "platform/ui/ScriptClose.h"
-#include "platform/ui/SiteAuthentication.h"
-#include "platform/ui/UserActivation.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WindowShortcuts.h"
+#include "platform/web/DownloadOnlyTab.h"
+#include "platform/web/DownloadPermission.h"
+#include "platform/web/FindBar.h"
+#include "platform/web/PageInputWatch.h"
+#include "platform/web/PageQuestion.h"
+#include "platform/web/PageUnload.h"
+#include "platform/web/ScriptClose.h"
+#include "platform/web/SiteAuthentication.h"
+#include "platform/web/UserActivation.h"
 
 #include <functional>
 #include <memory>
@@ -60,21 +60,21 @@ struct WebViewImpl final : FrameworkElementImpl {
     bool MayPrint();
     // Whether a download the page begins now may go on: at once, or once
     // the person has answered the page's question (see DownloadPermission).
-    std::shared_ptr<detail::DownloadPermit> PermitDownload();
+    std::shared_ptr<web::DownloadPermit> PermitDownload();
     // What the page's site asks the person, over the page.
-    detail::PageQuestion& Question() { return *_question; }
+    web::PageQuestion& Question() { return *_question; }
 
     // What a page may do by itself, from what the person did.
-    detail::UserActivation activation;
+    web::UserActivation activation;
     // The person sent the view somewhere (an address, back): before it goes.
     foundation::Event<> personNavigates;
-    std::unique_ptr<detail::PageInputWatch> inputWatch;
+    std::unique_ptr<web::PageInputWatch> inputWatch;
     // Ends the page's process while nobody looks at it.
-    std::unique_ptr<detail::PageUnload> unload;
+    std::unique_ptr<web::PageUnload> unload;
     // Only in a view that a page opened: its tab closes at the page's
     // window.close(), and when its first load became a download.
-    std::unique_ptr<detail::ScriptClose> scriptClose;
-    std::unique_ptr<detail::DownloadOnlyTab> downloadOnlyTab;
+    std::unique_ptr<web::ScriptClose> scriptClose;
+    std::unique_ptr<web::DownloadOnlyTab> downloadOnlyTab;
     // The person asked to go elsewhere: until the next page, the page's
     // dialogs are answered unseen.
     bool leaving = false;
@@ -92,7 +92,7 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
     foundation::Event<WebView const&, WebViewNewWindowRequestedEventArgs const&> newWindowRequested;
-    std::unique_ptr<detail::FindBar> findBar;
+    std::unique_ptr<web::FindBar> findBar;
     std::unique_ptr<detail::WindowShortcuts> keys;
 
 private:
@@ -101,9 +101,9 @@ private:
 
     foundation::GObjectPtr<WebKitWebView> _view;
     // The question first: the others ask through it.
-    std::unique_ptr<detail::PageQuestion> _question;
-    std::unique_ptr<detail::SiteAuthentication> _authentication;
-    std::unique_ptr<detail::DownloadPermission> _downloads;
+    std::unique_ptr<web::PageQuestion> _question;
+    std::unique_ptr<web::SiteAuthentication> _authentication;
+    std::unique_ptr<web::DownloadPermission> _downloads;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/web/PageTyping.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::ui {
+struct WebViewImpl;
+}
+
+namespace platform::web {
+
+using ui::WebViewImpl;
+
+// How long a tab stays out of sight before its page is unloaded (see
+// PageUnload below): ten minutes, shorter in tests.
+std::chrono::milliseconds IdleTabTime();
+void SetIdleTabTime(std::chrono::milliseconds time);
+
+// Gives the memory of a page nobody looks at back: once the view has been
+// hidden for IdleTabTime(), its web process is ended through the engine (the
+// view keeps its address, title, history and zoom), and the page is loaded
+// again when the view is shown. A page is never unloaded once the person
+// typed on it (PageTyping.h), nor while it plays sound or video, holds text
+// entered into it, has a beforeunload handler (PageStateCheck.h), answered a
+// form sent with POST, shows a script dialog, uses the camera or
+// microphone, is loading, or is being left; it is asked again a while later.
+//
+// Views whose pages opened one another may share a web process, which
+// ending one would end for all: they are unloaded together, once all of
+// them may be, or not at all.
+class PageUnload {
+public:
+    explicit PageUnload(WebViewImpl& view);
+    ~PageUnload();
+    PageUnload(PageUnload const&) = delete;
+    PageUnload& operator=(PageUnload const&) = delete;
+
+    // The view's tab went out of sight, or came back.
+    void Hidden();
+    void Shown();
+    // The view is in no tab any more: it stays as it is.
+    void Detached();
+    // This view's page was opened by `opener`'s.
+    void OpenedBy(PageUnload& opener);
+
+    // The page's web process ended by itself while the view was out of
+    // sight: the page counts as unloaded, and `recover` runs in place of
+    // loading it again once the view is shown. Gives false, and keeps
+    // nothing, while the view is in sight or in no tab.
+    bool RecoverWhenShown(std::function<void()> recover);
+
+    bool Unloaded() const noexcept { return _unloaded; }
+    // How many checks found that the page had to stay.
+    int TimesKept() const noexcept { return _timesKept; }
+
+private:
+    struct Group;
+    struct Check;
+
+    WebKitWebView* View() const;
+    void Arm(unsigned milliseconds);
+    void Disarm();
+    void OnIdle();
+    bool MayEndNow() const;
+    void Finish(Check& check);
+    void OnLoadChanged(int event);
+
+    WebViewImpl& _view;
+    std::shared_ptr<Group> _group;
+    PageTyping _typing;
+    std::optional<int64_t> _hiddenSince; // monotonic microseconds
+    unsigned _timer = 0;
+    bool _unloaded = false;
+    std::function<void()> _recoverWhenShown;
+    int _timesKept = 0;
+};
+
+// PageUnload::RecoverWhenShown of the WebView behind `view`, if any.
+bool RecoverWhenShown(WebKitWebView* view, std::function<void()> recover);
+
+} // namespace platform::web

@@ -1,0 +1,21 @@
+#pragma once
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform::web {
+
+// A new engine view in the shared session (floating), on the web process
+// kept ready for it when there is one (which is ended, and the view's page
+// loaded in a fresh process, should it not answer: SpareTakeover.h).
+GtkWidget* NewEngineView();
+
+// After a page has loaded: keeps a web process ready for the next new tab,
+// unless the runtime folder is too full to start one.
+void PrepareSpareView();
+
+// The web process kept for the next new tab: none, being started, or
+// started and waiting.
+enum class SpareState { None, Starting, Waiting };
+SpareState Spare();
+
+} // namespace platform::web

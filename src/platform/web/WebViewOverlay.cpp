@@ -1,0 +1,47 @@
+#include "platform/web/WebViewOverlay.h"
+
+#include <gtk/gtk.h>
+
+// The type lives in the toolkit's type system under C names.
+G_DECLARE_FINAL_TYPE(QuorviWebViewOverlay, quorvi_web_view_overlay, QUORVI, WEB_VIEW_OVERLAY, GtkWidget)
+
+struct _QuorviWebViewOverlay {
+    GtkWidget parent;
+};
+
+G_DEFINE_FINAL_TYPE(QuorviWebViewOverlay, quorvi_web_view_overlay, GTK_TYPE_WIDGET)
+
+static void quorvi_web_view_overlay_init(QuorviWebViewOverlay*) {}
+
+static void quorvi_web_view_overlay_class_init(QuorviWebViewOverlayClass* overlayClass)
+{
+    G_OBJECT_CLASS(overlayClass)->dispose = [](GObject* overlay) {
+        while (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(overlay)))
+            gtk_widget_unparent(child);
+        G_OBJECT_CLASS(quorvi_web_view_overlay_parent_class)->dispose(overlay);
+    };
+    GtkWidgetClass* widgetClass = GTK_WIDGET_CLASS(overlayClass);
+    // Every child gets the whole area, placed in it by its alignment.
+    gtk_widget_class_set_layout_manager_type(widgetClass, GTK_TYPE_BIN_LAYOUT);
+    widgetClass->grab_focus = [](GtkWidget* overlay) -> gboolean {
+        GtkWidget* page = gtk_widget_get_first_child(overlay);
+        return page && gtk_widget_grab_focus(page);
+    };
+    gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_GROUP);
+}
+
+namespace platform::web {
+
+GtkWidget* NewWebViewOverlay(GtkWidget* page)
+{
+    GtkWidget* overlay = GTK_WIDGET(g_object_new(quorvi_web_view_overlay_get_type(), nullptr));
+    gtk_widget_set_parent(page, overlay);
+    return overlay;
+}
+
+void LayOverPage(GtkWidget* overlay, GtkWidget* widget)
+{
+    gtk_widget_set_parent(widget, overlay);
+}
+
+} // namespace platform::web
