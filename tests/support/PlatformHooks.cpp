@@ -2,8 +2,8 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/ui/FrameImpl.h"
-#include "platform/ui/IdleTabs.h"
 #include "platform/ui/WebViewImpl.h"
+#include "platform/web/PageUnload.h"
 
 #include <webkit/webkit.h>
 
@@ -50,12 +50,12 @@ void SetIdleTabTime(std::chrono::milliseconds time)
 
 bool IsUnloaded(platform::ui::WebView const& view)
 {
-    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).unload->Unloaded();
+    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).Tab().Unload().Unloaded();
 }
 
 int TimesKeptLoaded(platform::ui::WebView const& view)
 {
-    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).unload->TimesKept();
+    return static_cast<platform::ui::WebViewImpl&>(*view.Impl()).Tab().Unload().TimesKept();
 }
 
 } // namespace quorvi::test

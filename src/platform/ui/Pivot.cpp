@@ -3,7 +3,6 @@
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/FrontTabHistory.h"
 #include "platform/ui/HeaderButtonPresses.h"
-#include "platform/ui/IdleTabs.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/TabAddressBox.h"
@@ -188,8 +187,7 @@ public:
             gtk_notebook_set_current_page(Notebook(), stillThere);
     }
 
-    // Before the items: their pages leave the notebook through these.
-    detail::IdleTabs idleTabs{Notebook()};
+    // Before the items: their pages leave the notebook through it.
     detail::FrontTabHistory frontTabs{Notebook()};
     std::unique_ptr<detail::TabAddressBox> addressBox;
 
@@ -219,13 +217,11 @@ private:
         auto* pivotItem = dynamic_cast<PivotItemImpl*>(item.Impl().get());
         if (!pivotItem)
             throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
-        idleTabs.Adding(*pivotItem);
         gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
         // The page would never give its reference back; the item's own and
         // the tab's (its parent) keep the label alive while it is shown.
         if (NotebookKeepsRemovedTabLabels())
             g_object_unref(pivotItem->tabLabel.get());
-        idleTabs.Added(*pivotItem);
         if (addressBox)
             addressBox->Added(*pivotItem);
         AnnounceHeaders();
@@ -245,7 +241,6 @@ private:
         auto& item = static_cast<PivotItemImpl&>(*items.Items()[index].Impl());
         if (addressBox)
             addressBox->Removing(item);
-        idleTabs.Removing(item);
         frontTabs.Forget(item.Widget());
         gtk_notebook_remove_page(Notebook(), int(index));
         AnnounceHeaders();

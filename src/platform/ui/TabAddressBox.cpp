@@ -1,13 +1,11 @@
 #include "platform/ui/TabAddressBox.h"
 
-#include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/UriDisplayForm.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/TextBoxImpl.h"
 #include "platform/ui/WebViewImpl.h"
 
 #include <gtk/gtk.h>
-#include <webkit/webkit.h>
 
 #include <algorithm>
 #include <utility>
@@ -17,9 +15,8 @@ namespace platform::ui::detail {
 struct TabAddressBox::Tab {
     TabAddressBox* owner = nullptr;
     PivotItemImpl* item = nullptr; // between Added and Removing
-    std::weak_ptr<WebViewImpl> view;
-    foundation::GObjectPtr<WebKitWebView> engine;
-    unsigned long loadChanged = 0;
+    std::weak_ptr<web::Tab> page;
+    foundation::event_token shownToken{};
     foundation::event_token sent{};
     // The address of the page the view shows, once one has started to show.
     std::string shown;
@@ -33,8 +30,8 @@ struct TabAddressBox::Tab {
     {
         if (!shown.empty())
             return foundation::UriDisplayForm(shown).value_or(shown);
-        auto alive = view.lock();
-        foundation::Uri source = alive ? alive->Handle().Source() : nullptr;
+        auto alive = page.lock();
+        foundation::Uri source = alive ? alive->Source() : nullptr;
         return source ? source.ToString() : "";
     }
 };
@@ -57,12 +54,8 @@ TabAddressBox::~TabAddressBox()
 {
     g_signal_handler_disconnect(_notebook, _switching);
     g_signal_handler_disconnect(_notebook, _switched);
-    for (auto const& tab : _tabs) {
-        if (tab->engine)
-            g_signal_handler_disconnect(tab->engine.get(), tab->loadChanged);
-        if (auto view = tab->view.lock())
-            view->personNavigates.Remove(tab->sent);
-    }
+    for (auto const& tab : _tabs)
+        Forget(*tab);
 }
 
 void TabAddressBox::Added(PivotItemImpl& item)
@@ -71,20 +64,14 @@ void TabAddressBox::Added(PivotItemImpl& item)
     tab->owner = this;
     tab->item = &item;
     if (auto* view = dynamic_cast<WebViewImpl*>(item.content.Impl().get())) {
-        tab->view = std::static_pointer_cast<WebViewImpl>(view->shared_from_this());
-        tab->engine = foundation::GObjectPtr<WebKitWebView>::Ref(view->View());
-        tab->loadChanged = g_signal_connect(
-            view->View(), "load-changed", G_CALLBACK(+[](WebKitWebView* engine, WebKitLoadEvent event, gpointer data) {
-                auto* tab = static_cast<Tab*>(data);
-                if (event == WEBKIT_LOAD_COMMITTED || event == WEBKIT_LOAD_FINISHED) {
-                    char const* uri = webkit_web_view_get_uri(engine);
-                    tab->shown = uri ? uri : "";
-                }
-                if (event == WEBKIT_LOAD_COMMITTED)
-                    tab->owner->OnCommitted(*tab);
-            }),
-            tab.get());
-        tab->sent = view->personNavigates.Add([owner = this, tab = tab.get()] { owner->OnSent(*tab); });
+        web::Tab& page = view->Tab();
+        tab->page = page.weak_from_this();
+        tab->shownToken = page.pageShown.Add([owner = this, tab = tab.get(), &page](bool committed) {
+            tab->shown = page.ShownAddress();
+            if (committed)
+                owner->OnCommitted(*tab);
+        });
+        tab->sent = page.personNavigates.Add([owner = this, tab = tab.get()] { owner->OnSent(*tab); });
     }
     _tabs.push_back(std::move(tab));
     // The notebook selects its first page as it joins, before we know it.
@@ -97,12 +84,16 @@ void TabAddressBox::Removing(PivotItemImpl& item)
     auto found = std::find_if(_tabs.begin(), _tabs.end(), [&](auto const& tab) { return tab->item == &item; });
     if (found == _tabs.end())
         return;
-    Tab& tab = **found;
-    if (tab.engine)
-        g_signal_handler_disconnect(tab.engine.get(), tab.loadChanged);
-    if (auto view = tab.view.lock())
-        view->personNavigates.Remove(tab.sent);
+    Forget(**found);
     _tabs.erase(found);
+}
+
+void TabAddressBox::Forget(Tab& tab)
+{
+    if (auto page = tab.page.lock()) {
+        page->pageShown.Remove(tab.shownToken);
+        page->personNavigates.Remove(tab.sent);
+    }
 }
 
 TabAddressBox::Tab* TabAddressBox::Selected() const

@@ -38,6 +38,7 @@ public:
 private:
     struct Tab;
 
+    void Forget(Tab& tab);
     Tab* Selected() const;
     void OnSwitching();
     void OnSwitched();

@@ -1,26 +1,55 @@
 #pragma once
 
-// How a view deals with a main-frame load that fails: it shows the
-// browser's own error page (LoadErrorPage.h) in place of the engine's
-// English one, naming the address asked for, which the view then reports.
+#include <string>
 
 typedef struct _WebKitWebView WebKitWebView;
 typedef struct _GError GError;
 
 namespace platform::web {
 
-// Watches `view`'s loads, for as long as it lives. To be called before any
-// other handler of the view's load-changed is connected: to those, the
-// failed load and the error page that replaces it are one navigation, which
-// completes when the page is shown (the end of the one and the start of the
-// other are not passed on). A load the engine ends on a blank page without a word (a port
-// it blocks) is reported as failed through the view's load-failed.
-void WatchFailedLoads(WebKitWebView* view);
+// How a tab deals with a main-frame load that fails: it shows the browser's
+// own error page (LoadErrorPage.h) in place of the engine's English one,
+// naming the address asked for, which the tab then reports. To the tab's
+// other behaviours the failed load and the error page that replaces it are
+// one navigation, which completes when the page is shown: the end of the
+// one and the start of the other are not theirs (PassOn).
+class FailedLoads {
+public:
+    explicit FailedLoads(WebKitWebView* view) : _view(view) {}
 
-// From the view's load-failed handler: shows the error page for the load of
-// `failingUri` and gives true, or gives false for a load that was given up
-// for another, which shows nothing. A load the engine ended at once together
-// with the connection it had opened ahead of it is first tried once more.
-bool ShowErrorPageForFailedLoad(WebKitWebView* view, char const* failingUri, GError const* error, bool afterCommit);
+    // First of the tab's behaviours to hear of each load event: whether the
+    // others are to hear of it.
+    bool PassOn(int event); // a WebKitLoadEvent
+    // At a commit that PassOn let through: whether it is the engine's
+    // blank page for a load it blocked (a port it refuses), which it ends
+    // so without a word. The error page is then shown in its place, as for
+    // a failed load.
+    bool ShowsBlockedLoad();
+
+    // From the view's load-failed: shows the error page for the load of
+    // `failingUri` and gives true, or gives false for a load that was given
+    // up for another, which shows nothing. `afterCommit`: the failed page
+    // (or the engine's blank page for a blocked one) has its history entry
+    // already, which the error page takes. A load the engine ended at once
+    // together with the connection it had opened ahead of it is first tried
+    // once more.
+    bool ShowErrorPage(char const* failingUri, GError const* error, bool afterCommit);
+
+private:
+    bool TriesAgain(std::string const& address, GError const* error, bool afterCommit, GError** timedOut);
+
+    WebKitWebView* _view; // owns us, through its tab
+    // The address the latest load started for, and when.
+    std::string _started;
+    long long _startedAt = 0;
+    // The error page asked for, while it takes the failed load's place: the
+    // failed load's end and the page's start are still to come.
+    std::string _errorPage;
+    bool _failedLoadEnds = false;
+    bool _errorPageStarts = false;
+    // The address loaded once more after the engine dropped the connection
+    // it had opened for it, until a load commits.
+    std::string _triedAgain;
+};
 
 } // namespace platform::web

@@ -1,14 +1,25 @@
 #pragma once
 
-typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitContextMenu WebKitContextMenu;
+typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
 
 namespace platform::web {
 
-// What a page in `view` may do beyond showing itself: which responses it
-// shows and which become downloads, what its context menu offers, where
-// its new windows go, which permissions it gets, and which of its script
-// dialogs and print requests reach the person. The view must be a
-// WebView's by the time a page runs in it.
-void ApplyPagePolicy(WebKitWebView* view);
+// What a page may do beyond showing itself, the same for every tab.
+
+// Which responses a tab shows and which become downloads, and which
+// windows a page may ask for: true when decided here; what is let through
+// stays undecided, for the engine.
+bool DecidePagePolicy(WebKitPolicyDecision* decision, int type); // a WebKitPolicyDecisionType
+
+// Takes out of the context menu what opens new windows, or the inspector.
+void KeepOfferedMenuItems(WebKitContextMenu* menu);
+
+// The only addresses a tab shows at a page's request: http and https.
+bool MayOpenAtPageRequest(char const* uri);
+
+// No permission a page asks for is given.
+void RefusePermission(WebKitPermissionRequest* request);
 
 } // namespace platform::web

@@ -12,39 +12,22 @@ constexpr unsigned pasteButton = 2;
 
 } // namespace
 
-PageTyping::PageTyping(WebKitWebView* view)
-    : _view(view), _input(
-                       view, [this](PageInput const& input) { OnInput(input); }, [] {})
+void PageTyping::OnLoadChanged(int event)
 {
-    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-                         if (event == WEBKIT_LOAD_COMMITTED) {
-                             auto* typing = static_cast<PageTyping*>(self);
-                             typing->_acted = false;
-                             typing->_typed = false;
-                         }
-                     }),
-                     this);
-    g_signal_connect(
-        view, "mouse-target-changed", G_CALLBACK(+[](WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) {
-            static_cast<PageTyping*>(self)->_pointerOverEditable = webkit_hit_test_result_context_is_editable(hit);
-        }),
-        this);
-    g_signal_connect(
-        view, "context-menu",
-        G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, WebKitHitTestResult* hit, gpointer self) -> gboolean {
-            if (webkit_hit_test_result_context_is_editable(hit))
-                static_cast<PageTyping*>(self)->_typed = true;
-            return FALSE;
-        }),
-        this);
+    if (event == WEBKIT_LOAD_COMMITTED) {
+        _acted = false;
+        _typed = false;
+    }
 }
 
-PageTyping::~PageTyping()
+// It pastes, cuts, deletes and undoes.
+void PageTyping::ContextMenuOpens(bool overEditable)
 {
-    g_signal_handlers_disconnect_by_data(_view, this);
+    if (overEditable)
+        _typed = true;
 }
 
-void PageTyping::OnInput(PageInput const& input)
+void PageTyping::PageInput(web::PageInput const& input)
 {
     _acted = true;
     if (input.button)

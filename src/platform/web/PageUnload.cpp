@@ -1,10 +1,8 @@
 #include "platform/web/PageUnload.h"
 
 #include "platform/foundation/GObjectPtr.h"
-#include "platform/ui/WebViewImpl.h"
 #include "platform/web/PageStateCheck.h"
 #include "platform/web/ScriptDialogAnswers.h"
-#include "platform/web/WebProcessRecovery.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -81,14 +79,14 @@ struct PageUnload::Group {
     }
 };
 
-PageUnload::PageUnload(WebViewImpl& view) : _view(view), _group(std::make_shared<Group>()), _typing(view.View())
+PageUnload::PageUnload(WebKitWebView* view, GtkWidget* widget, PageTyping const& typing, std::function<bool()> mustStay,
+                       std::function<void()> expectEnd)
+    : _view(view), _widget(widget), _mustStay(std::move(mustStay)), _expectEnd(std::move(expectEnd)),
+      _group(std::make_shared<Group>()), _typing(typing), _hiddenSince(g_get_monotonic_time())
 {
     _group->members.push_back(this);
-    WatchPageState(View());
-    g_signal_connect(View(), "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-                         static_cast<PageUnload*>(self)->OnLoadChanged(event);
-                     }),
-                     this);
+    WatchPageState(view);
+    Arm(Milliseconds(IdleTabTime()));
 }
 
 PageUnload::~PageUnload()
@@ -99,12 +97,6 @@ PageUnload::~PageUnload()
     // The others still wait for their turn.
     if (starter && starter != this)
         starter->Arm(RecheckMilliseconds());
-    g_signal_handlers_disconnect_by_data(View(), this);
-}
-
-WebKitWebView* PageUnload::View() const
-{
-    return _view.View();
 }
 
 void PageUnload::Hidden()
@@ -125,7 +117,7 @@ void PageUnload::Shown()
     if (auto recover = std::exchange(_recoverWhenShown, {}))
         recover();
     else
-        webkit_web_view_reload(View());
+        webkit_web_view_reload(_view);
 }
 
 bool PageUnload::RecoverWhenShown(std::function<void()> recover)
@@ -135,15 +127,6 @@ bool PageUnload::RecoverWhenShown(std::function<void()> recover)
     _unloaded = true;
     _recoverWhenShown = std::move(recover);
     return true;
-}
-
-void PageUnload::Detached()
-{
-    _hiddenSince.reset();
-    Disarm();
-    PageUnload* starter = _group->Cancel();
-    if (starter && starter != this)
-        starter->Arm(RecheckMilliseconds());
 }
 
 void PageUnload::OpenedBy(PageUnload& opener)
@@ -180,15 +163,15 @@ void PageUnload::Disarm()
 // What the view itself knows, without asking the page.
 bool PageUnload::MayEndNow() const
 {
-    WebKitWebView* view = View();
+    WebKitWebView* view = _view;
     char const* uri = webkit_web_view_get_uri(view);
-    return uri && *uri && !gtk_widget_get_mapped(_view.Widget()) && !webkit_web_view_is_loading(view) &&
-           !webkit_web_view_is_playing_audio(view) &&
+    // In a window, out of sight: a closed tab's page stays as it is.
+    bool outOfSight = gtk_widget_get_root(_widget) && !gtk_widget_get_mapped(_widget);
+    return uri && *uri && outOfSight && !webkit_web_view_is_loading(view) && !webkit_web_view_is_playing_audio(view) &&
            webkit_web_view_get_camera_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_microphone_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_display_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
-           !ShowsScriptDialog(view) && !AnswersPost(view) && !_typing.Typed() && !_view.Question().IsAsking() &&
-           !_view.leaving && !_view.pendingNavigation;
+           !ShowsScriptDialog(view) && !_typing.Typed() && !_mustStay();
 }
 
 // The last of the group to have gone out of sight for long enough asks
@@ -236,7 +219,7 @@ void PageUnload::OnIdle()
         },
         check.get());
     for (PageUnload* member : loaded) {
-        AskWhetherPageMustStay(member->View(), member->_typing.Acted(), check->cancellable.get(),
+        AskWhetherPageMustStay(member->_view, member->_typing.Acted(), check->cancellable.get(),
                                [weak = std::weak_ptr<Check>(check)](bool mustStay) {
                                    auto answered = weak.lock();
                                    if (!answered)
@@ -273,11 +256,11 @@ void PageUnload::Finish(Check& check)
     std::vector<PageUnload*> ending;
     for (PageUnload* member : group->members)
         if (!std::exchange(member->_unloaded, true)) {
-            ExpectWebProcessEnd(member->View());
+            member->_expectEnd();
             ending.push_back(member);
         }
     for (PageUnload* member : ending)
-        webkit_web_view_terminate_web_process(member->View());
+        webkit_web_view_terminate_web_process(member->_view);
 }
 
 void PageUnload::OnLoadChanged(int event)
@@ -287,12 +270,6 @@ void PageUnload::OnLoadChanged(int event)
         _unloaded = false;
         _recoverWhenShown = {};
     }
-}
-
-bool RecoverWhenShown(WebKitWebView* view, std::function<void()> recover)
-{
-    WebViewImpl* impl = WebViewImpl::Of(view);
-    return impl && impl->unload && impl->unload->RecoverWhenShown(std::move(recover));
 }
 
 } // namespace platform::web

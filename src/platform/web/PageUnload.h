@@ -9,14 +9,9 @@
 #include <optional>
 
 typedef struct _WebKitWebView WebKitWebView;
-
-namespace platform::ui {
-struct WebViewImpl;
-}
+typedef struct _GtkWidget GtkWidget;
 
 namespace platform::web {
-
-using ui::WebViewImpl;
 
 // How long a tab stays out of sight before its page is unloaded (see
 // PageUnload below): ten minutes, shorter in tests.
@@ -37,16 +32,23 @@ void SetIdleTabTime(std::chrono::milliseconds time);
 // them may be, or not at all.
 class PageUnload {
 public:
-    explicit PageUnload(WebViewImpl& view);
+    // `widget` shows the page; `typing` tells what the person did on it;
+    // `mustStay` tells what else of the tab keeps
+    // the page (a question asked, a navigation under way, a POST
+    // answered); `expectEnd` tells the tab that the end of its process that
+    // follows is the browser's own doing.
+    PageUnload(WebKitWebView* view, GtkWidget* widget, PageTyping const& typing, std::function<bool()> mustStay,
+               std::function<void()> expectEnd);
     ~PageUnload();
     PageUnload(PageUnload const&) = delete;
     PageUnload& operator=(PageUnload const&) = delete;
 
-    // The view's tab went out of sight, or came back.
+    // The page went out of sight (its tab is not the one in front), or
+    // came back. A new page is out of sight until it is first shown; one
+    // in no window (its tab closed) stays as it is.
     void Hidden();
     void Shown();
-    // The view is in no tab any more: it stays as it is.
-    void Detached();
+    void OnLoadChanged(int event); // a WebKitLoadEvent
     // This view's page was opened by `opener`'s.
     void OpenedBy(PageUnload& opener);
 
@@ -64,25 +66,23 @@ private:
     struct Group;
     struct Check;
 
-    WebKitWebView* View() const;
     void Arm(unsigned milliseconds);
     void Disarm();
     void OnIdle();
     bool MayEndNow() const;
     void Finish(Check& check);
-    void OnLoadChanged(int event);
 
-    WebViewImpl& _view;
+    WebKitWebView* _view; // owns us, through its tab
+    GtkWidget* _widget;
+    std::function<bool()> _mustStay;
+    std::function<void()> _expectEnd;
     std::shared_ptr<Group> _group;
-    PageTyping _typing;
+    PageTyping const& _typing;
     std::optional<int64_t> _hiddenSince; // monotonic microseconds
     unsigned _timer = 0;
     bool _unloaded = false;
     std::function<void()> _recoverWhenShown;
     int _timesKept = 0;
 };
-
-// PageUnload::RecoverWhenShown of the WebView behind `view`, if any.
-bool RecoverWhenShown(WebKitWebView* view, std::function<void()> recover);
 
 } // namespace platform::web

@@ -67,15 +67,10 @@ std::string QuestionText(std::string const& site, bool retry)
 
 SiteAuthentication::SiteAuthentication(WebKitWebView* view, PageQuestion& question) : _view(view), _question(question)
 {
-    g_signal_connect(view, "authenticate",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request,
-                                    SiteAuthentication* self) -> gboolean { return self->OnAuthenticate(request); }),
-                     this);
 }
 
 SiteAuthentication::~SiteAuthentication()
 {
-    g_signal_handlers_disconnect_by_data(_view, this);
     for (auto& [id, request] : std::exchange(_asked, {})) {
         g_signal_handlers_disconnect_by_data(request.get(), this);
         _question.Withdraw(id);

@@ -30,8 +30,11 @@ public:
     // refused the page before is forgotten.
     void NewPage();
 
-private:
+    // The engine's authenticate: whether the request is answered here
+    // (asked of the person, or refused), or left to the engine.
     bool OnAuthenticate(WebKitAuthenticationRequest* request);
+
+private:
     void OnCancelled(WebKitAuthenticationRequest* request);
     void OnAnswered(PageQuestion::Id id, std::optional<std::size_t> answer, std::vector<std::string> const& fields);
 

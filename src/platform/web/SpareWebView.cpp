@@ -2,7 +2,6 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/engine/RuntimeFolderRoom.h"
-#include "platform/web/SpareTakeover.h"
 
 #include <webkit/webkit.h>
 
@@ -87,19 +86,16 @@ SpareState Spare()
     return SpareReady() ? SpareState::Waiting : SpareState::Starting;
 }
 
-GtkWidget* NewEngineView()
+NewView NewEngineView()
 {
     GtkWidget* spare = SpareView();
     if (!spare) {
-        return GTK_WIDGET(
-            g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
+        return {
+            GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr))};
     }
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr));
-    // A process may stop answering while it waits: the tab must not wait on it for good.
-    if (SpareReady())
-        WatchSpareTakeover(WEBKIT_WEB_VIEW(view));
+    NewView made{GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr)), SpareReady()};
     DropSpareView();
-    return view;
+    return made;
 }
 
 } // namespace platform::web

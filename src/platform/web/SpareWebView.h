@@ -5,9 +5,14 @@ typedef struct _GtkWidget GtkWidget;
 namespace platform::web {
 
 // A new engine view in the shared session (floating), on the web process
-// kept ready for it when there is one (which is ended, and the view's page
-// loaded in a fresh process, should it not answer: SpareTakeover.h).
-GtkWidget* NewEngineView();
+// kept ready for it when there is one. One that took over a process that
+// had started and waited is to be watched (SpareTakeover.h): the process
+// may not answer.
+struct NewView {
+    GtkWidget* view;
+    bool onWaitingProcess = false;
+};
+NewView NewEngineView();
 
 // After a page has loaded: keeps a web process ready for the next new tab,
 // unless the runtime folder is too full to start one.

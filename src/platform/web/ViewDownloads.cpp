@@ -2,7 +2,7 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/transfer/EngineDownload.h"
-#include "platform/ui/WebViewImpl.h"
+#include "platform/web/Tab.h"
 
 #include <webkit/webkit.h>
 
@@ -22,17 +22,17 @@ void OnDownloadStarted(WebKitNetworkSession*, WebKitDownload* download, gpointer
     if (EngineDownload::IsBegunHere(download))
         return;
     WebKitWebView* view = webkit_download_get_web_view(download);
-    WebViewImpl* impl = view ? WebViewImpl::Of(view) : nullptr;
-    auto permit = impl ? impl->PermitDownload() : nullptr;
+    Tab* tab = view ? Tab::Of(view) : nullptr;
+    auto permit = tab ? tab->PermitDownload() : nullptr;
     if (!permit || permit->Refused()) {
         webkit_download_cancel(download);
         return;
     }
-    std::weak_ptr<WebViewImpl> weak = std::static_pointer_cast<WebViewImpl>(impl->shared_from_this());
+    std::weak_ptr<Tab> weak = tab->weak_from_this();
     EngineDownload::Track(download, [weak, permit](std::string const& uri, std::string const& mediaType,
                                                    std::string const& suggestedName, auto claim) {
         permit->Then([weak, uri, mediaType, suggestedName, claim](bool start) {
-            // A view gone by now takes the claim with it, and so the download.
+            // A tab gone by now takes the claim with it, and so the download.
             if (auto self = weak.lock(); self && start)
                 self->ReportUnviewable(uri, mediaType, suggestedName, claim);
         });

@@ -51,12 +51,12 @@ bool Run(WebViewImpl& impl, int command)
         // field it is typed in, or a script dialog over the page (which a
         // page shows while it loads, too), then a load going on; otherwise
         // it is the page's (or the focused control's).
-        if (impl.Question().HasFocus()) {
-            impl.Question().Refuse();
+        if (impl.Tab().Question().HasFocus()) {
+            impl.Tab().Question().Refuse();
             return true;
         }
-        if (impl.findBar->HasFocus()) {
-            impl.findBar->Close();
+        if (impl.Tab().Find().HasFocus()) {
+            impl.Tab().Find().Close();
             return true;
         }
         if (ShowsScriptDialog(view))
@@ -80,7 +80,7 @@ bool Run(WebViewImpl& impl, int command)
         webkit_web_view_set_zoom_level(view, 1.0);
         return true;
     case Find:
-        impl.findBar->Open();
+        impl.Tab().Find().Open();
         return true;
     default:
         return false;
