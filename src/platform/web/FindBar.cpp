@@ -1,7 +1,6 @@
 #include "platform/web/FindBar.h"
 
-#include "platform/ui/ElementStyleSheet.h"
-#include "platform/ui/KeyboardAccelerator.h"
+#include "platform/web/WebViewOverlay.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -33,11 +32,7 @@ FindBar::FindBar(WebKitWebView* view)
     gtk_widget_set_visible(Widget(), FALSE);
 
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    gtk_widget_add_css_class(bar, "background");
-    gtk_widget_add_css_class(bar, "frame");
-    ui::detail::ElementStyleSheet::Set(bar, "padding", "6px");
-    ui::detail::ElementStyleSheet::Set(bar, "border-top-width", "0");
-    ui::detail::ElementStyleSheet::Set(bar, "border-radius", "0 0 6px 6px");
+    LookOverPage(bar, PanelRoom::Field);
     gtk_widget_set_margin_end(bar, 18);
     gtk_revealer_set_child(revealer, bar);
 
@@ -51,7 +46,7 @@ FindBar::FindBar(WebKitWebView* view)
     gtk_button_set_has_frame(GTK_BUTTON(_close), FALSE);
     std::string closeName = "Закрыть поиск";
     gtk_accessible_update_property(GTK_ACCESSIBLE(_close), GTK_ACCESSIBLE_PROPERTY_LABEL, closeName.c_str(), -1);
-    closeName += " (" + ui::KeyboardAcceleratorText(ui::VirtualKeyModifiers::None, ui::VirtualKey::Escape) + ")";
+    closeName += " (Esc)";
     gtk_widget_set_tooltip_text(_close, closeName.c_str());
     g_signal_connect_swapped(_close, "clicked", G_CALLBACK(+[](FindBar* self) { self->Close(); }), this);
     gtk_box_append(GTK_BOX(bar), _close);

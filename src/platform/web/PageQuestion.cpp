@@ -1,6 +1,6 @@
 #include "platform/web/PageQuestion.h"
 
-#include "platform/ui/ElementStyleSheet.h"
+#include "platform/web/WebViewOverlay.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -123,11 +123,7 @@ void PageQuestion::ShowFirst()
         g_object_new(GTK_TYPE_BOX, "orientation", GTK_ORIENTATION_VERTICAL, "spacing", 8, "accessible-role",
                      question.takesKeyboard ? GTK_ACCESSIBLE_ROLE_DIALOG : GTK_ACCESSIBLE_ROLE_ALERT, nullptr));
     gtk_accessible_update_property(GTK_ACCESSIBLE(_shown), GTK_ACCESSIBLE_PROPERTY_LABEL, question.text.c_str(), -1);
-    gtk_widget_add_css_class(_shown, "background");
-    gtk_widget_add_css_class(_shown, "frame");
-    ui::detail::ElementStyleSheet::Set(_shown, "padding", "10px");
-    ui::detail::ElementStyleSheet::Set(_shown, "border-top-width", "0");
-    ui::detail::ElementStyleSheet::Set(_shown, "border-radius", "0 0 6px 6px");
+    LookOverPage(_shown, PanelRoom::Text);
 
     _label = gtk_label_new(question.text.c_str());
     gtk_label_set_wrap(GTK_LABEL(_label), TRUE);

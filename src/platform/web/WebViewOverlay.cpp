@@ -44,4 +44,28 @@ void LayOverPage(GtkWidget* overlay, GtkWidget* widget)
     gtk_widget_set_parent(widget, overlay);
 }
 
+void LookOverPage(GtkWidget* panel, PanelRoom room)
+{
+    // One sheet for every such panel, loaded with the first.
+    static GtkCssProvider* const sheet = [] {
+        GtkCssProvider* provider = gtk_css_provider_new();
+        char const* text = ".quorvi-over-page { border-top-width: 0; border-radius: 0 0 6px 6px; }\n"
+                           ".quorvi-over-page.field { padding: 6px; }\n"
+                           ".quorvi-over-page.text { padding: 10px; }\n";
+#if GTK_CHECK_VERSION(4, 12, 0)
+        gtk_css_provider_load_from_string(provider, text);
+#else
+        gtk_css_provider_load_from_data(provider, text, -1);
+#endif
+        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
+                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+        return provider;
+    }();
+    (void)sheet;
+    gtk_widget_add_css_class(panel, "background");
+    gtk_widget_add_css_class(panel, "frame");
+    gtk_widget_add_css_class(panel, "quorvi-over-page");
+    gtk_widget_add_css_class(panel, room == PanelRoom::Field ? "field" : "text");
+}
+
 } // namespace platform::web

@@ -12,4 +12,9 @@ namespace platform::web {
 GtkWidget* NewWebViewOverlay(GtkWidget* page);
 void LayOverPage(GtkWidget* overlay, GtkWidget* widget);
 
+// The look of a panel laid over the page: hanging from its top edge, with
+// room around what it holds (more for a question's text than for a field).
+enum class PanelRoom { Field, Text };
+void LookOverPage(GtkWidget* panel, PanelRoom room);
+
 } // namespace platform::web
