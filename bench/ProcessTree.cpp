@@ -1,5 +1,7 @@
 #include "ProcessTree.h"
 
+#include "platform/foundation/ProcessStat.h"
+
 #include <dirent.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace bench {
 
@@ -57,22 +58,9 @@ std::vector<pid_t> Descendants(bool zombies)
             pid_t pid = std::atoi(entry->d_name);
             if (pid <= 0)
                 continue;
-            // A process that ends while it is read gives an error, not an
-            // end of file: it is left out like one already gone.
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::ostringstream read;
-            read << stat.rdbuf();
-            std::string text = read.str();
-            // The name may hold spaces and parentheses: the fields follow the last ')'.
-            auto close = text.rfind(')');
-            if (close == std::string::npos)
-                continue;
-            std::istringstream fields(text.substr(close + 1));
-            std::string state;
-            pid_t parent = 0;
-            fields >> state >> parent;
-            if (zombies || state != "Z")
-                children[parent].push_back(pid);
+            auto stat = platform::foundation::ReadProcessStat(pid);
+            if (stat && (zombies || stat->state != 'Z'))
+                children[stat->parent].push_back(pid);
         }
         closedir(proc);
     }

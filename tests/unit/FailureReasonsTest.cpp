@@ -75,6 +75,45 @@ TEST(FailureReason, OfGErrorsIsRussianByDomainAndCodeElseByTheLibrarysText)
     EXPECT_EQ(FailureReason(nullptr), "");
 }
 
+TEST(ConnectionProblem, IsTheDomainsOrCodesElseTheFirstTheMessageTellsOf)
+{
+    using enum ConnectionProblem;
+    struct {
+        char const* domain;
+        int code;
+        char const* message;
+        ConnectionProblem problem;
+    } const rows[] = {
+        // By domain or code, whatever the message says.
+        {"g-io-error-quark", G_IO_ERROR_CONNECTION_REFUSED, "whatever", Refused},
+        {"g-io-error-quark", G_IO_ERROR_HOST_NOT_FOUND, "whatever", HostNotFound},
+        {"g-io-error-quark", G_IO_ERROR_HOST_UNREACHABLE, "whatever", Unreachable},
+        {"g-io-error-quark", G_IO_ERROR_NETWORK_UNREACHABLE, "whatever", Unreachable},
+        {"g-io-error-quark", G_IO_ERROR_TIMED_OUT, "Connection refused", TimedOut},
+        {"g-resolver-error-quark", G_RESOLVER_ERROR_INTERNAL, "whatever", HostNotFound},
+        {"g-tls-error-quark", G_TLS_ERROR_MISC, "whatever", Insecure},
+        {"g-tls-error-quark", G_TLS_ERROR_BAD_CERTIFICATE, "Unacceptable TLS certificate", Insecure},
+        // A code that names no problem, or none: by the message, and by a
+        // reason inside it.
+        {"g-io-error-quark", G_IO_ERROR_FAILED, "Socket I/O timed out", TimedOut},
+        {"WebKitDownloadError", 499, "Could not connect to 127.0.0.1: Connection refused", Refused},
+        {"WebKitDownloadError", 499, "Error resolving “x.test”: Name or service not known", HostNotFound},
+        {"WebKitDownloadError", 499, "Could not connect to h.test: Network is unreachable", Unreachable},
+        {"WebKitDownloadError", 499, "Could not connect to h.test: No route to host", Unreachable},
+        {"WebKitDownloadError", 499, "Could not connect to h.test: Connection timed out", TimedOut},
+        {"WebKitDownloadError", 499, "unacceptable TLS certificate.", Insecure},
+        {"WebKitNetworkError", 300, "Error performing TLS handshake: Socket I/O timed out", TimedOut},
+        {"WebKitDownloadError", 499, "Connection terminated unexpectedly", Other},
+        {"WebKitDownloadError", 499, "Could not connect to tls.test: Odd trouble", Other},
+        {"x-unknown-quark", 7, "", Other},
+    };
+    for (auto const& row : rows) {
+        auto error = Made(row.domain, row.code, row.message);
+        EXPECT_EQ(ConnectionProblemOf(error.get()), row.problem) << row.domain << " " << row.code << " " << row.message;
+    }
+    EXPECT_EQ(ConnectionProblemOf(nullptr), Other);
+}
+
 TEST(FailureReason, OfErrnosIsRussianAndAnUnknownOneKeepsTheLibrarysText)
 {
     struct {

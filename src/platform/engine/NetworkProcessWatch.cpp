@@ -1,18 +1,17 @@
 #include "platform/engine/NetworkProcessWatch.h"
 
+#include "platform/foundation/ProcessStat.h"
 #include "platform/storage/UniqueFd.h"
 
 #include <glib-unix.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,44 +24,7 @@ using storage::detail::UniqueFd;
 // direct child of this process, outside the web processes' sandbox.
 constexpr char networkProcessName[] = "WebKitNetworkPr";
 
-struct ProcessStatus {
-    std::string name;
-    pid_t parent = 0;
-    unsigned long long started = 0; // clock ticks after boot
-};
-
-std::optional<ProcessStatus> StatusOf(pid_t pid)
-{
-    std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd)
-        return std::nullopt;
-    char buffer[1024];
-    ssize_t got = ::read(fd.get(), buffer, sizeof buffer - 1);
-    if (got <= 0)
-        return std::nullopt;
-    std::string_view stat(buffer, std::size_t(got));
-    // "pid (name) state parent ...": the name may hold anything, up to the last ')'.
-    std::size_t open = stat.find('(');
-    std::size_t close = stat.rfind(')');
-    if (open == std::string_view::npos || close == std::string_view::npos || close < open)
-        return std::nullopt;
-    ProcessStatus status;
-    status.name = std::string(stat.substr(open + 1, close - open - 1));
-    std::istringstream fields{std::string(stat.substr(close + 1))};
-    std::string state;
-    fields >> state >> status.parent;
-    // The start time is the 22nd field of the line, the 20th after the name.
-    std::string skipped;
-    for (int i = 0; i < 17 && fields; ++i)
-        fields >> skipped;
-    fields >> status.started;
-    if (!fields)
-        return std::nullopt;
-    return status;
-}
-
-bool IsNetworkProcess(std::optional<ProcessStatus> const& status)
+bool IsNetworkProcess(std::optional<foundation::ProcessStat> const& status)
 {
     return status && status->parent == ::getpid() && status->name == networkProcessName;
 }
@@ -81,10 +43,10 @@ pid_t FindNetworkProcess()
         long pid = std::strtol(entry->d_name, &end, 10);
         if (pid <= 0 || *end)
             continue;
-        auto status = StatusOf(pid_t(pid));
-        if (IsNetworkProcess(status) && (!found || status->started > newest)) {
+        auto status = foundation::ReadProcessStat(pid_t(pid));
+        if (IsNetworkProcess(status) && (!found || status->startTime > newest)) {
             found = pid_t(pid);
-            newest = status->started;
+            newest = status->startTime;
         }
     }
     ::closedir(processes);
@@ -147,7 +109,7 @@ NetworkProcessId RunningNetworkProcess()
     UniqueFd pidfd(int(::syscall(SYS_pidfd_open, pid, 0)));
     // Checked again now that the pidfd holds it: the number could have been
     // given to another process in between.
-    if (!pidfd || !IsNetworkProcess(StatusOf(pid)))
+    if (!pidfd || !IsNetworkProcess(foundation::ReadProcessStat(pid)))
         return 0;
     unsigned source = g_unix_fd_add(
         pidfd.get(), G_IO_IN,

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -11,32 +12,42 @@
 namespace platform::foundation {
 namespace {
 
-enum class By { Errno, Code, Text };
+enum class By { Errno, Code, Domain, Text };
+
+using enum ConnectionProblem;
 
 struct Row {
     By by;
-    std::string_view domain; // By::Code: the name of the domain's quark
+    std::string_view domain; // By::Code, By::Domain: the name of the domain's quark
     int code;                // By::Code: the domain's code; By::Errno: the errno
     // By::Text: the library's English text, in which "{}" stands for any
     // text, shown as it is, and "{reason}" for a reason of its own, which is
     // looked up in turn. The Russian holds the same in the same order.
     std::string_view text;
-    std::string_view russian;
+    std::string_view russian; // none for By::Domain
+    ConnectionProblem problem;
 };
 
-constexpr Row Errno(int error, std::string_view russian)
+constexpr Row Errno(int error, std::string_view russian, ConnectionProblem problem = Other)
 {
-    return {By::Errno, {}, error, {}, russian};
+    return {By::Errno, {}, error, {}, russian, problem};
 }
 
-constexpr Row Code(std::string_view domain, int code, std::string_view russian)
+constexpr Row Code(std::string_view domain, int code, std::string_view russian, ConnectionProblem problem = Other)
 {
-    return {By::Code, domain, code, {}, russian};
+    return {By::Code, domain, code, {}, russian, problem};
 }
 
-constexpr Row Text(std::string_view english, std::string_view russian)
+// Every code of the domain is that problem; the reason comes from its code
+// or its text.
+constexpr Row Domain(std::string_view domain, ConnectionProblem problem)
 {
-    return {By::Text, {}, 0, english, russian};
+    return {By::Domain, domain, 0, {}, {}, problem};
+}
+
+constexpr Row Text(std::string_view english, std::string_view russian, ConnectionProblem problem = Other)
+{
+    return {By::Text, {}, 0, english, russian, problem};
 }
 
 // The engine hands its errors between processes by domain name, so these
@@ -53,7 +64,8 @@ constexpr std::string_view webkitDownload = "WebKitDownloadError";
 // An errno row also gives the G_IO_ERROR and G_FILE_ERROR code that GLib
 // makes of that errno, and the C library's English text for it, unless an
 // earlier row has that code or text already. A "failed" code of any domain
-// has no row: its message says more.
+// has no row: its message says more. A row's connection problem, where it
+// has one, is that of its code or text; a text's "{reason}" may name one too.
 constexpr Row rows[] = {
     // Files and folders.
     Errno(ENOSPC, "на диске не осталось места"),
@@ -82,12 +94,12 @@ constexpr Row rows[] = {
     Errno(ECANCELED, "операция отменена"),
     Errno(EOPNOTSUPP, "операция не поддерживается"),
     // Connections.
-    Errno(ECONNREFUSED, "соединение отклонено"),
+    Errno(ECONNREFUSED, "соединение отклонено", Refused),
     Errno(ECONNRESET, "соединение сброшено"),
     Errno(ECONNABORTED, "соединение разорвано"),
-    Errno(ETIMEDOUT, "время ожидания истекло"),
-    Errno(EHOSTUNREACH, "нет пути к серверу"),
-    Errno(ENETUNREACH, "сеть недоступна"),
+    Errno(ETIMEDOUT, "время ожидания истекло", TimedOut),
+    Errno(EHOSTUNREACH, "нет пути к серверу", Unreachable),
+    Errno(ENETUNREACH, "сеть недоступна", Unreachable),
     Errno(ENETDOWN, "сеть не работает"),
     Errno(EPIPE, "соединение закрыто"),
     Errno(ENOTCONN, "нет соединения"),
@@ -96,7 +108,7 @@ constexpr Row rows[] = {
     Errno(EMSGSIZE, "сообщение слишком велико"),
     Errno(EPROTO, "ошибка протокола"),
 
-    Code(gio, G_IO_ERROR_HOST_NOT_FOUND, "сервер не найден"),
+    Code(gio, G_IO_ERROR_HOST_NOT_FOUND, "сервер не найден", HostNotFound),
     Code(gio, G_IO_ERROR_PARTIAL_INPUT, "соединение закрылось раньше, чем пришли все данные"),
     Code(gio, G_IO_ERROR_CLOSED, "поток уже закрыт"),
     Code(gio, G_IO_ERROR_INVALID_DATA, "данные повреждены"),
@@ -114,6 +126,8 @@ constexpr Row rows[] = {
     Code(resolver, G_RESOLVER_ERROR_NOT_FOUND, "имя сервера не найдено"),
     Code(resolver, G_RESOLVER_ERROR_TEMPORARY_FAILURE, "служба имён временно недоступна"),
     Code(resolver, G_RESOLVER_ERROR_INTERNAL, "внутренняя ошибка поиска адреса сервера"),
+    Domain(tls, Insecure),
+    Domain(resolver, HostNotFound),
     // libsoup 3's SoupSessionError, from PARSING on.
     Code(soupSession, 0, "ответ сервера не удалось разобрать"),
     Code(soupSession, 1, "ответ сервера в непонятной кодировке"),
@@ -150,42 +164,52 @@ constexpr Row rows[] = {
     Text("Load request cancelled", "загрузка отменена"),
     Text("Not allowed to use restricted network port", "браузеру запрещено подключаться к этому порту"),
     Text("WebKit encountered an internal error", "внутренняя ошибка веб-движка"),
-    Text("Unacceptable TLS certificate", "сертификату сервера нельзя доверять"),
-    Text("Unacceptable TLS certificate authority", "центру сертификации сервера нельзя доверять"),
-    Text("TLS connection closed unexpectedly", "защищённое соединение неожиданно закрылось"),
-    Text("Server required TLS certificate", "сервер требует сертификат пользователя"),
-    Text("Error performing TLS handshake", "не удалось установить защищённое соединение"),
-    Text("Error performing TLS handshake: {reason}", "не удалось установить защищённое соединение: {reason}"),
-    Text("Peer sent fatal TLS alert: {reason}", "сервер прервал защищённое соединение: {reason}"),
-    Text("Socket I/O timed out", "время ожидания истекло"),
-    Text("The operation timed out", "время ожидания истекло"),
+    Text("Unacceptable TLS certificate", "сертификату сервера нельзя доверять", Insecure),
+    Text("Unacceptable TLS certificate authority", "центру сертификации сервера нельзя доверять", Insecure),
+    Text("TLS connection closed unexpectedly", "защищённое соединение неожиданно закрылось", Insecure),
+    Text("Server required TLS certificate", "сервер требует сертификат пользователя", Insecure),
+    Text("Error performing TLS handshake", "не удалось установить защищённое соединение", Insecure),
+    Text("Error performing TLS handshake: {reason}", "не удалось установить защищённое соединение: {reason}", Insecure),
+    Text("Peer sent fatal TLS alert: {reason}", "сервер прервал защищённое соединение: {reason}", Insecure),
+    Text("Socket I/O timed out", "время ожидания истекло", TimedOut),
+    Text("The operation timed out", "время ожидания истекло", TimedOut),
     Text("Connection is closed", "соединение закрыто"),
     Text("Name or service not known", "такое имя неизвестно"),
     Text("Temporary failure in name resolution", "служба имён временно недоступна"),
     Text("No address associated with hostname", "у этого имени нет адреса"),
     Text("Could not connect to {}: {reason}", "не удалось подключиться к {}: {reason}"),
     Text("Could not connect: {reason}", "не удалось подключиться: {reason}"),
-    Text("Error resolving “{}”: {reason}", "не удалось найти адрес «{}»: {reason}"),
+    Text("Error resolving “{}”: {reason}", "не удалось найти адрес «{}»: {reason}", HostNotFound),
     Text("Error writing to file: {reason}", "ошибка записи в файл: {reason}"),
     Text("Error reading from file: {reason}", "ошибка чтения файла: {reason}"),
     Text("Error opening file “{}”: {reason}", "не удаётся открыть файл «{}»: {reason}"),
     Text("Error creating directory “{}”: {reason}", "не удаётся создать папку «{}»: {reason}"),
 };
 
+// A reason in Russian and the connection problem it tells of.
+struct Meaning {
+    std::string_view russian;
+    ConnectionProblem problem;
+};
+
 struct Lookup {
-    std::map<std::pair<std::string_view, int>, std::string_view> byCode;
+    std::map<std::pair<std::string_view, int>, Meaning> byCode;
+    std::map<std::string_view, ConnectionProblem> byDomain;
     std::map<int, std::string_view> byErrno;
-    std::vector<std::pair<std::string, std::string_view>> byText;
+    std::vector<std::pair<std::string, Meaning>> byText;
 
     Lookup()
     {
         for (Row const& row : rows) {
             switch (row.by) {
             case By::Code:
-                byCode.emplace(std::pair(row.domain, row.code), row.russian);
+                byCode.emplace(std::pair(row.domain, row.code), Meaning{row.russian, row.problem});
+                break;
+            case By::Domain:
+                byDomain.emplace(row.domain, row.problem);
                 break;
             case By::Text:
-                byText.emplace_back(row.text, row.russian);
+                byText.emplace_back(row.text, Meaning{row.russian, row.problem});
                 break;
             case By::Errno:
                 byErrno.emplace(row.code, row.russian);
@@ -196,12 +220,13 @@ struct Lookup {
         for (Row const& row : rows) {
             if (row.by != By::Errno)
                 continue;
+            Meaning meaning{row.russian, row.problem};
             if (int code = g_io_error_from_errno(row.code); code != G_IO_ERROR_FAILED)
-                byCode.emplace(std::pair(gio, code), row.russian);
+                byCode.emplace(std::pair(gio, code), meaning);
             if (int code = g_file_error_from_errno(row.code); code != G_FILE_ERROR_FAILED)
-                byCode.emplace(std::pair(gfile, code), row.russian);
+                byCode.emplace(std::pair(gfile, code), meaning);
             if (char const* english = strerrordesc_np(row.code))
-                byText.emplace_back(english, row.russian);
+                byText.emplace_back(english, meaning);
         }
     }
 };
@@ -291,52 +316,91 @@ bool Matches(std::string_view pattern, std::string_view text, std::vector<std::s
     }
 }
 
-std::string ReasonOfText(std::string_view message);
+struct Classified {
+    std::string reason;
+    ConnectionProblem problem = Other;
+};
 
-// The Russian of a matched row, its holes filled.
-std::string Filled(std::string_view russian, std::vector<std::string_view> const& filled)
+Classified OfText(std::string_view message);
+
+// The Russian of a matched row, its holes filled, and the first problem
+// that it or a reason in it tells of.
+Classified Filled(Meaning const& meaning, std::vector<std::string_view> const& filled)
 {
-    std::string out;
+    Classified out{{}, meaning.problem};
+    std::string_view russian = meaning.russian;
     std::size_t p = 0;
     for (std::string_view part : filled) {
         auto [hole, holeSize] = NextHole(russian, p);
         if (hole == std::string_view::npos)
             break;
-        out.append(russian.substr(p, hole - p));
-        bool isReason = russian.substr(hole, holeSize) == reasonText;
-        out += isReason ? ReasonOfText(part) : std::string(part);
+        out.reason.append(russian.substr(p, hole - p));
+        if (russian.substr(hole, holeSize) == reasonText) {
+            Classified inner = OfText(part);
+            out.reason += inner.reason;
+            out.problem = std::min(out.problem, inner.problem);
+        } else {
+            out.reason += part;
+        }
         p = hole + holeSize;
     }
-    out.append(russian.substr(p));
+    out.reason.append(russian.substr(p));
     return out;
 }
 
 // The Russian for a library's message, or the message itself.
-std::string ReasonOfText(std::string_view message)
+Classified OfText(std::string_view message)
 {
     std::string_view text = Trimmed(message);
     std::vector<std::string_view> filled;
-    for (auto const& [english, russian] : Table().byText)
+    for (auto const& [english, meaning] : Table().byText)
         if (Matches(english, text, filled))
-            return Filled(russian, filled);
-    return std::string(message);
+            return Filled(meaning, filled);
+    return {std::string(message), Other};
+}
+
+// A known code gives the reason; the problem is the domain's, else the
+// code's, else the message's.
+Classified Classify(std::string_view domain, int code, std::string_view message)
+{
+    auto const& table = Table();
+    auto known = table.byCode.find(std::pair(domain, code));
+    bool byCode = known != table.byCode.end();
+    Classified out = byCode ? Classified{std::string(known->second.russian), known->second.problem} : OfText(message);
+    if (auto whole = table.byDomain.find(domain); whole != table.byDomain.end())
+        out.problem = whole->second;
+    else if (byCode && out.problem == Other)
+        out.problem = OfText(message).problem;
+    return out;
+}
+
+Classified Classify(GError const* error)
+{
+    if (!error)
+        return {};
+    return Classify(g_quark_to_string(error->domain), error->code, error->message ? error->message : "");
 }
 
 } // namespace
 
 std::string FailureReason(std::string_view domain, int code, std::string_view message)
 {
-    auto const& byCode = Table().byCode;
-    if (auto found = byCode.find(std::pair(domain, code)); found != byCode.end())
-        return std::string(found->second);
-    return ReasonOfText(message);
+    return Classify(domain, code, message).reason;
 }
 
 std::string FailureReason(GError const* error)
 {
-    if (!error)
-        return "";
-    return FailureReason(g_quark_to_string(error->domain), error->code, error->message ? error->message : "");
+    return Classify(error).reason;
+}
+
+ConnectionProblem ConnectionProblemOf(std::string_view domain, int code, std::string_view message)
+{
+    return Classify(domain, code, message).problem;
+}
+
+ConnectionProblem ConnectionProblemOf(GError const* error)
+{
+    return Classify(error).problem;
 }
 
 std::string FailureReasonOfErrno(int error)

@@ -52,41 +52,6 @@ struct Claim final : foundation::detail::UriAttachment {
     std::string address;
 };
 
-bool Contains(std::string_view text, std::string_view part)
-{
-    GCharPtr lower(g_ascii_strdown(text.data(), gssize(text.size())));
-    return std::string_view(lower.get()).find(part) != std::string_view::npos;
-}
-
-// By the error's code where it has one of its own, else by its English text:
-// the engine passes most connection failures on as its own network error.
-ConnectionProblem ProblemOf(GError const* error)
-{
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED))
-        return ConnectionProblem::Refused;
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_NOT_FOUND) || (error && error->domain == G_RESOLVER_ERROR))
-        return ConnectionProblem::HostNotFound;
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE) ||
-        g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE))
-        return ConnectionProblem::Unreachable;
-    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
-        return ConnectionProblem::TimedOut;
-    if (error && error->domain == G_TLS_ERROR)
-        return ConnectionProblem::Insecure;
-    std::string_view reason = error && error->message ? error->message : "";
-    if (Contains(reason, "refused"))
-        return ConnectionProblem::Refused;
-    if (Contains(reason, "resolv"))
-        return ConnectionProblem::HostNotFound;
-    if (Contains(reason, "unreachable"))
-        return ConnectionProblem::Unreachable;
-    if (Contains(reason, "timed out") || Contains(reason, "timeout"))
-        return ConnectionProblem::TimedOut;
-    if (Contains(reason, "tls") || Contains(reason, "certificate"))
-        return ConnectionProblem::Insecure;
-    return ConnectionProblem::Other;
-}
-
 } // namespace
 
 std::chrono::milliseconds EngineDownload::StallLimit = std::chrono::seconds(60);
@@ -474,7 +439,7 @@ EngineDownload::Failure EngineDownload::Describe(GError const* error) const
         return {message::StagingFailed(_staging ? _staging->Path() : StagingParent(), reason), true};
     if (response && webkit_uri_response_get_status_code(response) > 0)
         return {message::BrokenOff(Server(), reason)};
-    return {message::ConnectionFailed(Server(), ProblemOf(error), reason)};
+    return {message::ConnectionFailed(Server(), foundation::ConnectionProblemOf(error), reason)};
 }
 
 } // namespace platform::transfer::detail

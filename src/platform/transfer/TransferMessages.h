@@ -5,6 +5,8 @@
 // OutsideText before it is put into one; a reason is given in Russian where
 // foundation/FailureReasons knows it.
 
+#include "platform/foundation/FailureReasons.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +17,7 @@ namespace platform::transfer::detail {
 // (cut with an ellipsis).
 std::string OutsideText(std::string_view text, std::size_t limit = 200);
 
-enum class ConnectionProblem { Refused, HostNotFound, Unreachable, TimedOut, Insecure, Other };
+using foundation::ConnectionProblem;
 
 namespace message {
 
