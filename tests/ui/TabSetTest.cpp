@@ -3,7 +3,9 @@
 #include "support/Sanitizers.h"
 #include "support/Widgets.h"
 
+#include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/StackPanel.h"
+#include "support/HtmlPage.h"
 
 #include <gtk/gtk.h>
 
@@ -232,6 +234,43 @@ TEST_F(TabSetTest, OpeningAndClosingTabsKeepsMemoryFlat)
     // too few over these cycles for a growth per cycle: it is bounded in all.
     EXPECT_LT(resident.back() - resident.front(), 80.0)
         << "the UI process grew by " << resident.back() - resident.front() << " MiB";
+}
+
+// The tab strip's own spinner, before the header the page gave the tab.
+GtkWidget* SpinnerOf(ui::PivotItem const& tab)
+{
+    GtkWidget* header = static_cast<ui::PivotItemImpl&>(*tab.Impl()).tabLabel.get();
+    for (GtkWidget* child = gtk_widget_get_first_child(header); child; child = gtk_widget_get_next_sibling(child))
+        if (GTK_IS_SPINNER(child))
+            return child;
+    return nullptr;
+}
+
+TEST_F(TabSetTest, ALoadingTabShowsASpinnerInItsHeaderUntilThePageHasLoaded)
+{
+    bool release = false;
+    LoopbackServer::Response slow;
+    slow.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+    slow.body = HtmlPage("Медленная", std::string(4096, ' ') + "<p>slow</p>");
+    slow.chunkSize = 1024;
+    slow.lastPieceWaitsFor = [&release] { return release; };
+    Site().Serve("/slow", slow);
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    GtkWidget* spinner = SpinnerOf(Tab(0));
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(gtk_widget_get_visible(spinner));
+    EXPECT_EQ(gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(spinner)), GTK_ACCESSIBLE_ROLE_PROGRESS_BAR);
+
+    WebViewOf(0).Navigate(platform::foundation::Uri(Site().Url("/slow")));
+
+    ASSERT_TRUE(
+        PumpUntil([&] { return gtk_widget_get_mapped(spinner) && gtk_spinner_get_spinning(GTK_SPINNER(spinner)); }));
+    // The title the page had stays beside it while the next one loads.
+    EXPECT_EQ(TitleOf(0), "Домашняя");
+    release = true;
+    EXPECT_TRUE(WaitForTitle(0, "Медленная"));
+    EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_visible(spinner); }));
+    EXPECT_FALSE(gtk_spinner_get_spinning(GTK_SPINNER(spinner)));
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/IconFontGlyphs.h"
 #include "platform/ui/PanelImpl.h"
+#include "platform/ui/TabLoadingIndicator.h"
 #include "platform/ui/TextBlock.h"
+#include "platform/ui/WebViewImpl.h"
 
 #include <functional>
 
@@ -131,7 +133,14 @@ foundation::Object PivotItem::Header() const
 void PivotItem::Header(foundation::Object const& header) const
 {
     auto& impl = ImplOf(*this);
-    ShowIn(impl.tabLabel.get(), header, false);
+    auto* element = dynamic_cast<FrameworkElementImpl*>(header.Impl().get());
+    if (header && !element)
+        throw foundation::InvalidCastError("Only an element can be shown in a tab.");
+    // The header shares its box with what the tab shows of its own.
+    if (auto* shown = dynamic_cast<FrameworkElementImpl*>(impl.header.Impl().get()))
+        gtk_box_remove(GTK_BOX(impl.tabLabel.get()), shown->Widget());
+    if (element)
+        gtk_box_append(GTK_BOX(impl.tabLabel.get()), element->Widget());
     impl.header = header;
     impl.WatchHeaderText();
     impl.AnnounceHeader();
@@ -147,6 +156,8 @@ void PivotItem::Content(foundation::Object const& content) const
     auto& impl = ImplOf(*this);
     ShowIn(impl.Widget(), content, true);
     impl.content = content;
+    if (auto* view = dynamic_cast<WebViewImpl*>(content.Impl().get()))
+        detail::ShowLoadingIn(impl.tabLabel.get(), view->Tab());
 }
 
 } // namespace platform::ui
