@@ -10,7 +10,6 @@
 #include "platform/web/SpareWebView.h"
 #include "platform/web/ViewDownloads.h"
 #include "platform/web/WebProcessRecovery.h"
-#include "platform/web/WebViewKeys.h"
 #include "platform/web/WebViewOverlay.h"
 
 #include <webkit/webkit.h>
@@ -51,7 +50,6 @@ WebViewImpl::WebViewImpl(GtkWidget* engineView)
     web::LayOverPage(Widget(), _question->Widget());
     _authentication = std::make_unique<web::SiteAuthentication>(View(), *_question);
     _downloads = std::make_unique<web::DownloadPermission>(View(), *_question);
-    keys = web::AddWebViewKeys(*this);
     web::ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), implKey, this);
     // Otherwise announced by the engine's class name; the document inside

@@ -4,7 +4,6 @@
 #include "platform/foundation/UriAttachment.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/WindowShortcuts.h"
 #include "platform/web/DownloadOnlyTab.h"
 #include "platform/web/DownloadPermission.h"
 #include "platform/web/FindBar.h"
@@ -93,7 +92,6 @@ struct WebViewImpl final : FrameworkElementImpl {
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
     foundation::Event<WebView const&, WebViewNewWindowRequestedEventArgs const&> newWindowRequested;
     std::unique_ptr<web::FindBar> findBar;
-    std::unique_ptr<detail::WindowShortcuts> keys;
 
 private:
     void NavigateForPerson(std::function<void()> go);
