@@ -39,6 +39,7 @@ void BrowserTest::SetUpTestSuite()
 void BrowserTest::SetUp()
 {
     ASSERT_EQ(QuorviBrowser::MainPage::HomePage(), HomeAddress());
+    UseRegisteredApplication();
     _app = platform::foundation::make<QuorviBrowser::App>();
     _app->OnLaunched(
         platform::ui::LaunchActivatedEventArgs("", false, platform::ui::ApplicationExecutionState::NotRunning));

@@ -1,6 +1,9 @@
 #include "support/PlatformHooks.h"
 
+#include "platform/PackageIdentity.h"
 #include "platform/engine/NetworkSession.h"
+#include "platform/foundation/GObjectPtr.h"
+#include "platform/ui/ApplicationHost.h"
 #include "platform/ui/FrameImpl.h"
 #include "platform/ui/WebViewImpl.h"
 #include "platform/web/PageUnload.h"
@@ -21,6 +24,20 @@ void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& ho
 {
     webkit_network_session_allow_tls_certificate_for_host(platform::engine::SharedNetworkSession(), certificate,
                                                           host.c_str());
+}
+
+void UseRegisteredApplication()
+{
+    static auto const application = [] {
+        auto registered = platform::foundation::GObjectPtr<GtkApplication>::Adopt(
+            gtk_application_new(platform::package::Id, G_APPLICATION_NON_UNIQUE));
+        GError* error = nullptr;
+        if (!g_application_register(G_APPLICATION(registered.get()), nullptr, &error)) {
+            g_error("The tests' application could not be registered: %s", error->message);
+        }
+        return registered;
+    }();
+    platform::ui::detail::UseGtkApplication(application.get());
 }
 
 std::string LastNavigationParameter(platform::ui::Frame const& frame)

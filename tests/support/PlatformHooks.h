@@ -19,6 +19,12 @@ namespace quorvi::test {
 // certificate authority vouches for it (the tests' own servers).
 void TrustCertificateForHost(GTlsCertificate* certificate, std::string const& host);
 
+// Gives the windows made from now on a registered toolkit application, as
+// the program's window has (once per process; it does not own the
+// application's name on the bus), so that the browser's keys reach them
+// the way they reach the program's.
+void UseRegisteredApplication();
+
 // The parameter of the frame's last navigation.
 std::string LastNavigationParameter(platform::ui::Frame const& frame);
 // How many handlers listen to the frame's NavigationFailed.

@@ -36,6 +36,11 @@ GtkApplication* detail::RunningGtkApplication()
     return RunningApplication();
 }
 
+void detail::UseGtkApplication(GtkApplication* application)
+{
+    RunningApplication() = application;
+}
+
 void SuspendingDeferral::Complete()
 {
     if (!std::exchange(_completed, true))

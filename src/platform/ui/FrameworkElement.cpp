@@ -1,6 +1,7 @@
 #include "platform/ui/FrameworkElement.h"
 
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/ElementKeys.h"
 #include "platform/ui/ElementStyleSheet.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/KeyMapping.h"
@@ -16,6 +17,7 @@ FrameworkElementImpl::FrameworkElementImpl(GtkWidget* widget) : _widget(GTK_WIDG
 // parts connect their handlers with the element as data.
 FrameworkElementImpl::~FrameworkElementImpl()
 {
+    _keys.reset();
     g_signal_handlers_disconnect_by_data(_widget, this);
     for (GtkEventController* controller : _ownControllers)
         g_signal_handlers_disconnect_by_data(controller, this);
@@ -86,28 +88,9 @@ void FrameworkElementImpl::AddKeyboardAccelerator(KeyboardAccelerator const& acc
     unsigned keyval = KeyvalFromVirtualKey(accelerator.Key());
     if (!keyval)
         throw foundation::InvalidArgumentError("The keyboard accelerator has no key.");
-    auto modifiers = GdkModifierTypeFrom(accelerator.Modifiers());
-    if (!_shortcuts) {
-        _shortcuts = gtk_shortcut_controller_new();
-        gtk_shortcut_controller_set_scope(GTK_SHORTCUT_CONTROLLER(_shortcuts), GTK_SHORTCUT_SCOPE_GLOBAL);
-        gtk_event_controller_set_propagation_phase(_shortcuts, GTK_PHASE_CAPTURE);
-        AddOwnController(_shortcuts);
-    }
-    auto invoke = +[](GtkWidget* widget, GVariant*, gpointer data) -> gboolean {
-        auto element = static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data)->lock();
-        // Like a click, an accelerator reaches no hidden or disabled control.
-        if (!element || !gtk_widget_is_visible(widget) || !gtk_widget_is_sensitive(widget))
-            return FALSE;
-        static_cast<FrameworkElementImpl&>(*element).InvokeAccelerator();
-        return TRUE;
-    };
-    GtkShortcutAction* action =
-        gtk_callback_action_new(invoke, new std::weak_ptr<foundation::ObjectImpl>(weak_from_this()), [](gpointer data) {
-            delete static_cast<std::weak_ptr<foundation::ObjectImpl>*>(data);
-        });
-    gtk_shortcut_controller_add_shortcut(
-        GTK_SHORTCUT_CONTROLLER(_shortcuts),
-        gtk_shortcut_new(gtk_keyval_trigger_new(keyval, GdkModifierType(modifiers)), action));
+    if (!_keys)
+        _keys = std::make_unique<detail::ElementKeys>(weak_from_this(), _name);
+    _keys->Add(keyval, GdkModifierTypeFrom(accelerator.Modifiers()));
     _acceleratorTexts.push_back(KeyboardAcceleratorText(accelerator.Modifiers(), accelerator.Key()));
     SetToolTip(_toolTip);
 }
@@ -163,6 +146,16 @@ void FrameworkElement::AccessibleName(std::string_view name) const
     ImplOf(*this).accessibleName = std::string(name);
     gtk_accessible_update_property(GTK_ACCESSIBLE(ImplOf(*this).Widget()), GTK_ACCESSIBLE_PROPERTY_LABEL,
                                    ImplOf(*this).accessibleName.c_str(), -1);
+}
+
+void FrameworkElement::Name(std::string_view name) const
+{
+    ImplOf(*this).SetName(std::string(name));
+}
+
+std::string FrameworkElement::Name() const
+{
+    return ImplOf(*this).Name();
 }
 
 std::string FrameworkElement::AccessibleName() const

@@ -42,6 +42,9 @@ public:
     ui::Visibility Visibility() const;
     void Visibility(ui::Visibility visibility) const;
 
+    // The element's name (x:Name in the markup).
+    void Name(std::string_view name) const;
+    std::string Name() const;
     // The accessible name and the tooltip (AutomationProperties.Name, ToolTipService.ToolTip).
     void AccessibleName(std::string_view name) const;
     std::string AccessibleName() const;

@@ -6,6 +6,7 @@
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Types.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ typedef struct _GtkEventController GtkEventController;
 namespace platform::ui {
 
 class KeyRoutedEventArgs;
+namespace detail {
+class ElementKeys;
+}
 
 // The implementation side of every element: it owns one reference to the
 // toolkit widget that shows it.
@@ -43,8 +47,13 @@ public:
     void SetToolTip(std::string text);
     bool HasToolTip() const { return !_toolTip.empty(); }
 
+    // The element's name (x:Name in the markup), which names the row of its
+    // keyboard accelerators in the browser's key map.
+    std::string const& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+
     // Works from anywhere in the window, ahead of the focused widget, so a
-    // web page cannot swallow the browser's own keys.
+    // web page cannot swallow the browser's own keys (see BrowserCommands.cpp).
     void AddKeyboardAccelerator(KeyboardAccelerator const& accelerator);
     // What pressing an accelerator of this element does: take the focus.
     virtual void InvokeAccelerator();
@@ -71,7 +80,8 @@ private:
     bool _keyControllerAttached = false;
     std::string _toolTip;
     std::vector<std::string> _acceleratorTexts;
-    GtkEventController* _shortcuts = nullptr;
+    std::string _name;
+    std::unique_ptr<detail::ElementKeys> _keys;
 };
 
 } // namespace platform::ui

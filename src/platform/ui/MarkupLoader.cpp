@@ -311,6 +311,7 @@ private:
             if (name == "x:Name") {
                 if (!_names.insert(value).second)
                     Fail("the name " + value + " is used twice");
+                element.Name(value);
             } else if (name == "x:ConnectionId") {
                 ReadValue(tag, name, [&] { connectionId = ParseInt(value, 0, INT32_MAX); });
             } else if (type->second.events.count(name)) {

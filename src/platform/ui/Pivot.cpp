@@ -1,39 +1,21 @@
 #include "platform/ui/Pivot.h"
 
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrontTabHistory.h"
 #include "platform/ui/HeaderButtonPresses.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/TabAddressBox.h"
+#include "platform/ui/TabStripCommands.h"
 #include "platform/ui/TextBoxImpl.h"
-#include "platform/ui/WindowShortcuts.h"
 
 #include <algorithm>
 
 namespace platform::ui {
 namespace {
 
-enum TabCommand { NextTab, PreviousTab, CloseTab };
-
 constexpr char const* pivotKey = "quorvi-pivot";
-
-constexpr unsigned ctrl = GDK_CONTROL_MASK;
-constexpr unsigned shift = GDK_SHIFT_MASK;
-
-// Window-wide, as in browsers; the toolkit's own Ctrl+Page Up and Down only
-// work with the focus in the tab strip or a tab.
-constexpr detail::WindowShortcuts::Key tabKeys[] = {
-    // Round the tabs, forward...
-    {GDK_KEY_Tab, ctrl, NextTab},
-    {GDK_KEY_Page_Down, ctrl, NextTab},
-    // ...and back.
-    {GDK_KEY_Tab, ctrl | shift, PreviousTab},
-    {GDK_KEY_Page_Up, ctrl, PreviousTab},
-    // Pressing the selected tab's close button.
-    {GDK_KEY_w, ctrl, CloseTab},
-    {GDK_KEY_F4, ctrl, CloseTab},
-};
 
 // The toolkit's notebook (GTK 4.8) takes a reference to the tab label a
 // page is made with and, when the page goes, forgets the label without
@@ -133,34 +115,34 @@ public:
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
     GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
 
-    bool RunTabKey(int command)
+    // The selected tab, while the strip takes input; -1 otherwise.
+    int SelectedForKeys() const
+    {
+        return gtk_widget_is_sensitive(Widget()) ? gtk_notebook_get_current_page(Notebook()) : -1;
+    }
+
+    // Round from the last tab to the first and back.
+    void StepTabs(int step)
     {
         int count = gtk_notebook_get_n_pages(Notebook());
-        int index = gtk_notebook_get_current_page(Notebook());
-        if (index < 0 || !gtk_widget_is_sensitive(Widget()))
-            return false;
-        switch (command) {
-        case NextTab:
-        case PreviousTab:
-            // Round from the last tab to the first and back.
-            gtk_notebook_set_current_page(Notebook(), (index + (command == NextTab ? 1 : count - 1)) % count);
-            return true;
-        case CloseTab:
-            return PressCloseButton(index);
-        default:
-            return false;
-        }
+        if (int index = SelectedForKeys(); index >= 0)
+            gtk_notebook_set_current_page(Notebook(), ((index + step) % count + count) % count);
+    }
+
+    GtkWidget* PressableCloseButton(int index) const
+    {
+        if (index < 0 || std::size_t(index) >= items.Items().size())
+            return nullptr;
+        GtkWidget* close = static_cast<PivotItemImpl&>(*items.Items()[std::size_t(index)].Impl()).CloseButton();
+        return close && gtk_widget_is_sensitive(close) ? close : nullptr;
     }
 
     // As a click on it: whatever its handlers do, closing the last tab
     // included, is what the key does.
     bool PressCloseButton(int index)
     {
-        if (std::size_t(index) >= items.Items().size())
-            return false;
-        auto& item = static_cast<PivotItemImpl&>(*items.Items()[std::size_t(index)].Impl());
-        GtkWidget* close = item.CloseButton();
-        if (!close || !gtk_widget_is_sensitive(close))
+        GtkWidget* close = PressableCloseButton(index);
+        if (!close)
             return false;
         g_signal_emit_by_name(close, "clicked");
         return true;
@@ -195,8 +177,6 @@ public:
                                                       [this](foundation::Object const& item) { AddPage(item); },
                                                       [this](uint32_t index) { RemovePage(index); }};
 
-    // Next and previous tab, and closing the selected one.
-    detail::WindowShortcuts keys{Widget(), tabKeys, [this](int command) { return RunTabKey(command); }};
     // A header's buttons act on their tab without selecting it.
     detail::HeaderButtonPresses headerPresses{Notebook(), [this](GtkWidget* widget) { return HeaderButtonAt(widget); }};
 
@@ -248,6 +228,41 @@ private:
 };
 
 namespace detail {
+namespace {
+
+PivotImpl* TabStripOnScreen(GtkWindow* window)
+{
+    GtkWidget* notebook = FindOnScreen(window, [](GtkWidget* widget) {
+        return GTK_IS_NOTEBOOK(widget) && g_object_get_data(G_OBJECT(widget), pivotKey);
+    });
+    return notebook ? static_cast<PivotImpl*>(g_object_get_data(G_OBJECT(notebook), pivotKey)) : nullptr;
+}
+
+} // namespace
+
+bool CanStepTabs(GtkWindow* window)
+{
+    PivotImpl* tabs = TabStripOnScreen(window);
+    return tabs && tabs->SelectedForKeys() >= 0;
+}
+
+void StepTabs(GtkWindow* window, int step)
+{
+    if (PivotImpl* tabs = TabStripOnScreen(window))
+        tabs->StepTabs(step);
+}
+
+bool CanCloseSelectedTab(GtkWindow* window)
+{
+    PivotImpl* tabs = TabStripOnScreen(window);
+    return tabs && tabs->PressableCloseButton(tabs->SelectedForKeys());
+}
+
+void CloseSelectedTab(GtkWindow* window)
+{
+    if (PivotImpl* tabs = TabStripOnScreen(window))
+        tabs->PressCloseButton(tabs->SelectedForKeys());
+}
 
 void CloseTabShowing(GtkWidget* content)
 {

@@ -3,7 +3,6 @@
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/WebViewImpl.h"
-#include "platform/web/WebViewKeys.h"
 
 namespace platform::ui {
 
@@ -20,7 +19,6 @@ WebViewImpl::WebViewImpl(std::shared_ptr<web::Tab> tab) : FrameworkElementImpl(t
         _tab->newWindowRequested.Add([this](web::NewWindowRequest& request) { OnNewWindowRequested(request); });
     // As a press on its close button does.
     _close = _tab->closeRequested.Add([this] { detail::CloseTabShowing(Widget()); });
-    _keys = web::AddWebViewKeys(*this);
 }
 
 WebViewImpl::~WebViewImpl()

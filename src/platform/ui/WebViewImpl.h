@@ -2,7 +2,6 @@
 
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WebView.h"
-#include "platform/ui/WindowShortcuts.h"
 #include "platform/web/Tab.h"
 
 #include <memory>
@@ -32,7 +31,6 @@ private:
 
     std::shared_ptr<web::Tab> _tab;
     foundation::event_token _completed, _unviewable, _newWindow, _close;
-    std::unique_ptr<detail::WindowShortcuts> _keys;
 };
 
 } // namespace platform::ui

@@ -4,6 +4,7 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/ApplicationHost.h"
+#include "platform/ui/CommandTable.h"
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WindowCloseRequests.h"
@@ -39,6 +40,7 @@ struct WindowImpl final : foundation::ObjectImpl {
         UseOwnIcons();
         gtk_window_set_icon_name(window.get(), package::Id);
         CloseDialogsOnCloseRequest(window.get());
+        detail::InstallCommands(window.get());
     }
     ~WindowImpl() override { gtk_window_destroy(window.get()); }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Window"; }

@@ -19,7 +19,7 @@ namespace platform::web {
 // answer. Questions over one page come one at a time, in the order they
 // were asked. A question takes the keyboard as it shows (unless the person
 // is typing in a text field elsewhere, or it is a mere notice); Esc on it
-// refuses (see WebViewKeys), and a screen reader hears it by its text.
+// refuses (see PageCommands), and a screen reader hears it by its text.
 class PageQuestion {
 public:
     struct Field {

@@ -1,0 +1,133 @@
+// The browser's key map: every key it answers, one row each. A row is the
+// main window's action "win.<name>" and its keys the application's
+// accelerators for it (see CommandTable.h), written as gtk_accelerator_parse
+// reads them. The keys work wherever the focus is in the window, ahead of the
+// focused control, so a page cannot take them; a row that does not apply at
+// the moment lets its key go on to the focused control as if nothing had
+// seen it. A new key is a new row here (or a key added to a row).
+//
+// The rows below are the page's and the tab strip's. The others are read
+// from the page markup (src/page/MainPage.xaml): each element with
+// KeyboardAccelerators is a row named after its x:Name (MarkupCommand below),
+// and its tooltip names its keys, as in "Новая вкладка (Ctrl+T)". There:
+// Alt+← on the back button, Ctrl+L, Alt+D and F6 on the address box, Ctrl+T
+// on the new-tab button.
+
+#include "platform/ui/BrowserCommands.h"
+
+#include "platform/ui/CommandTargets.h"
+#include "platform/ui/FrameworkElementImpl.h"
+#include "platform/ui/TabStripCommands.h"
+#include "platform/web/PageCommands.h"
+
+#include <gtk/gtk.h>
+
+namespace platform::ui::detail {
+namespace {
+
+using Page = PageOnScreen;
+
+bool Always(Page const&)
+{
+    return true;
+}
+
+// A row on the page on screen (the selected tab's): with none, it does not apply.
+BrowserCommand OnPage(std::string name, std::vector<std::string> keys, std::string does, void (*run)(Page const&),
+                      bool (*applies)(Page const&) = Always)
+{
+    return {std::move(name), std::move(keys), std::move(does),
+            [applies](GtkWindow* window) {
+                auto page = FindPageOnScreen(window);
+                return page && applies(*page);
+            },
+            [run](GtkWindow* window) {
+                if (auto page = FindPageOnScreen(window))
+                    run(*page);
+            }};
+}
+
+BrowserCommand OnTabs(std::string name, std::vector<std::string> keys, std::string does, void (*run)(GtkWindow*),
+                      bool (*applies)(GtkWindow*))
+{
+    return {std::move(name), std::move(keys), std::move(does), applies, run};
+}
+
+bool EscapeApplies(Page const& page)
+{
+    return web::StopOrCloseApplies(page.view, page.findBar, page.question);
+}
+
+void Escape(Page const& page)
+{
+    web::StopOrClose(page.view, page.findBar, page.question);
+}
+
+void NextTab(GtkWindow* window)
+{
+    StepTabs(window, +1);
+}
+
+void PreviousTab(GtkWindow* window)
+{
+    StepTabs(window, -1);
+}
+
+} // namespace
+
+std::vector<BrowserCommand> const& BrowserCommands()
+{
+    static std::vector<BrowserCommand> const rows = {
+        // The page on screen.
+        OnPage("reload", {"F5", "<Control>r"}, "load the page again", [](Page const& page) { web::Reload(page.view); }),
+        OnPage("reload-past-cache", {"<Shift>F5", "<Control>F5", "<Control><Shift>r"},
+               "load it again with everything it uses fetched anew",
+               [](Page const& page) { web::ReloadPastCache(page.view); }),
+        OnPage("stop-or-close", {"Escape"},
+               "refuse the site's question or close the find field, when focused; otherwise stop the load (not "
+               "under a script dialog); otherwise the key is the page's",
+               Escape, EscapeApplies),
+        OnPage("forward", {"<Alt>Right"}, "go forward", [](Page const& page) { web::GoForward(page.view); }),
+        // Ctrl with + whether or not + needs Shift on the keyboard, and on the keypad.
+        OnPage("zoom-in", {"<Control>plus", "<Control>equal", "<Control>KP_Add"}, "zoom the page in",
+               [](Page const& page) { web::ZoomIn(page.view); }),
+        OnPage("zoom-out", {"<Control>minus", "<Control>KP_Subtract"}, "zoom the page out",
+               [](Page const& page) { web::ZoomOut(page.view); }),
+        OnPage("zoom-back", {"<Control>0", "<Control>KP_0"}, "the page back to its own size",
+               [](Page const& page) { web::ZoomBack(page.view); }),
+        OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
+               [](Page const& page) { web::Find(page.findBar); }),
+
+        // The tab strip. Window-wide, as in browsers: the toolkit's own
+        // Ctrl+Page Up and Down work only with the focus in the strip.
+        OnTabs("next-tab", {"<Control>Tab", "<Control>Page_Down"}, "select the next tab (after the last, the first)",
+               NextTab, CanStepTabs),
+        OnTabs("previous-tab", {"<Control><Shift>Tab", "<Control>Page_Up"},
+               "select the tab before (before the first, the last)", PreviousTab, CanStepTabs),
+        OnTabs("close-tab", {"<Control>w", "<Control>F4"}, "press the selected tab's close button", CloseSelectedTab,
+               CanCloseSelectedTab),
+    };
+    return rows;
+}
+
+// A button is clicked, a text box takes the focus with its text selected,
+// anything else takes the focus. Like a click, the key reaches no hidden or
+// disabled control, nor one of another window.
+BrowserCommand MarkupCommand(std::weak_ptr<foundation::ObjectImpl> element, std::string name,
+                             std::vector<std::string> keys)
+{
+    auto reachable = [element](GtkWindow* window) {
+        auto shown = std::static_pointer_cast<FrameworkElementImpl>(element.lock());
+        GtkWidget* widget = shown ? shown->Widget() : nullptr;
+        return widget && gtk_widget_get_root(widget) == GTK_ROOT(window) && gtk_widget_is_visible(widget) &&
+               gtk_widget_is_sensitive(widget);
+    };
+    auto press = [element](GtkWindow*) {
+        if (auto shown = std::static_pointer_cast<FrameworkElementImpl>(element.lock()))
+            shown->InvokeAccelerator();
+    };
+    std::string does = "press " + name;
+    return {std::move(name), std::move(keys), std::move(does), reachable, press};
+}
+
+} // namespace platform::ui::detail

@@ -1,0 +1,65 @@
+#include "platform/web/PageCommands.h"
+
+#include "platform/web/FindBar.h"
+#include "platform/web/PageQuestion.h"
+#include "platform/web/ScriptDialogAnswers.h"
+#include "platform/web/ZoomSteps.h"
+
+#include <webkit/webkit.h>
+
+namespace platform::web {
+
+void Reload(WebKitWebView* view)
+{
+    webkit_web_view_reload(view);
+}
+
+void ReloadPastCache(WebKitWebView* view)
+{
+    webkit_web_view_reload_bypass_cache(view);
+}
+
+bool StopOrCloseApplies(WebKitWebView* view, FindBar const& findBar, PageQuestion const& question)
+{
+    if (question.HasFocus() || findBar.HasFocus())
+        return true;
+    return !ShowsScriptDialog(view) && webkit_web_view_is_loading(view);
+}
+
+void StopOrClose(WebKitWebView* view, FindBar& findBar, PageQuestion& question)
+{
+    if (question.HasFocus())
+        question.Refuse();
+    else if (findBar.HasFocus())
+        findBar.Close();
+    else if (!ShowsScriptDialog(view))
+        webkit_web_view_stop_loading(view);
+}
+
+void GoForward(WebKitWebView* view)
+{
+    if (webkit_web_view_can_go_forward(view))
+        webkit_web_view_go_forward(view);
+}
+
+void ZoomIn(WebKitWebView* view)
+{
+    webkit_web_view_set_zoom_level(view, ZoomedIn(webkit_web_view_get_zoom_level(view)));
+}
+
+void ZoomOut(WebKitWebView* view)
+{
+    webkit_web_view_set_zoom_level(view, ZoomedOut(webkit_web_view_get_zoom_level(view)));
+}
+
+void ZoomBack(WebKitWebView* view)
+{
+    webkit_web_view_set_zoom_level(view, 1.0);
+}
+
+void Find(FindBar& findBar)
+{
+    findBar.Open();
+}
+
+} // namespace platform::web
