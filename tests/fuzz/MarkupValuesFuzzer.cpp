@@ -4,7 +4,7 @@
 
 #include "FuzzChecks.h"
 
-#include "platform/ui/MarkupValues.h"
+#include "platform/markup/MarkupValues.h"
 
 #include <cmath>
 #include <cstddef>

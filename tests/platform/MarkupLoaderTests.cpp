@@ -1,8 +1,8 @@
 #include "platform/foundation/Errors.h"
 #include "platform/foundation/Uri.h"
+#include "platform/markup/MarkupLoader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Grid.h"
-#include "platform/ui/MarkupLoader.h"
 #include "platform/ui/Pivot.h"
 
 #include <gtest/gtest.h>

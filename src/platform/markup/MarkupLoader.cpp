@@ -3,14 +3,14 @@
 // understood; anything else is an error naming the line, so a typo in the
 // markup never goes unnoticed.
 
-#include "platform/ui/MarkupLoader.h"
+#include "platform/markup/MarkupLoader.h"
 #include "platform/foundation/GLibHolders.h"
+#include "platform/markup/MarkupValues.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyboardAccelerator.h"
 #include "platform/ui/Markup.h"
-#include "platform/ui/MarkupValues.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/Pivot.h"
 #include "platform/ui/PivotItem.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/MarkupValues.h"
+#include "platform/markup/MarkupValues.h"
 
 #include "platform/ui/KeyTable.h"
 
