@@ -4,6 +4,7 @@
 #include "platform/foundation/HandleMembers.h"
 #include "platform/ui/WebViewImpl.h"
 #include "platform/web/DocumentTitle.h"
+#include "platform/web/EngineViewObject.h"
 #include "platform/web/FailedLoads.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
@@ -184,8 +185,7 @@ GtkWidget* WebViewImpl::OpenNewWindow(std::string const& uri)
         return nullptr;
     // Made now, while the engine waits for it: related to this view, it is
     // where the engine itself loads the page, with its own checks.
-    auto newWindow =
-        std::make_shared<WebViewImpl>(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)));
+    auto newWindow = std::make_shared<WebViewImpl>(web::NewRelatedEngineView(View()));
     newWindow->source = UriOrNull(uri.c_str());
     // Opened in this page's process, which they may go on sharing.
     newWindow->unload->OpenedBy(*unload);
