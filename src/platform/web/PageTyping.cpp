@@ -4,6 +4,8 @@
 
 #include <webkit/webkit.h>
 
+#include <functional>
+
 namespace platform::web {
 namespace {
 
@@ -13,8 +15,7 @@ constexpr unsigned pasteButton = 2;
 } // namespace
 
 PageTyping::PageTyping(WebKitWebView* view)
-    : _view(view), _input(
-                       view, [this](PageInput const& input) { OnInput(input); }, [] {})
+    : _view(view), _input(view, std::bind_front(&PageTyping::OnInput, this), [] {})
 {
     g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
                          if (event == WEBKIT_LOAD_COMMITTED) {
