@@ -104,7 +104,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // As the browser starts.
-    engine::KeepNetworkOnHttp1();
+    engine::KeepNetworkOnHttp1WhereNeeded();
     // The loopback server's own certificate, trusted for 127.0.0.1 only.
     if (argc == 4) {
         GError* error = nullptr;

@@ -15,11 +15,34 @@ void Collect(Accessible const& node, std::function<bool(Accessible const&)> cons
 {
     if (matches(node))
         found.push_back(node);
-    // The page's own tree belongs to the web engine; the browser's controls are all outside it.
-    if (depth > 40 || node.Role() == ATSPI_ROLE_DOCUMENT_WEB)
+    // What is inside the web view (the page's own tree, and on GTK 4.14 and
+    // later the engine's own widgets around it) belongs to the web engine;
+    // the browser's controls are all outside it.
+    if (depth > 40 || node.Role() == ATSPI_ROLE_DOCUMENT_WEB || (depth > 0 && node.Name() == WebViewName))
         return;
     for (auto const& child : node.Children())
         Collect(child, matches, found, depth + 1);
+}
+
+Accessible FindDocument(Accessible const& node, int depth)
+{
+    if (node.Role() == ATSPI_ROLE_DOCUMENT_WEB)
+        return node;
+    if (depth > 40)
+        return {};
+    for (auto const& child : node.Children())
+        if (Accessible found = FindDocument(child, depth + 1))
+            return found;
+    return {};
+}
+
+void CollectText(Accessible const& node, std::string& text, int depth)
+{
+    if (std::string own = node.Text(); !own.empty())
+        text += own + "\n";
+    if (depth < 40)
+        for (auto const& child : node.Children())
+            CollectText(child, text, depth + 1);
 }
 
 } // namespace
@@ -95,6 +118,19 @@ Accessible Accessible::Find(std::function<bool(Accessible const&)> const& matche
 Accessible Accessible::Find(AtspiRole role, std::string const& name) const
 {
     return Find([&](Accessible const& node) { return node.Role() == role && node.Name() == name; });
+}
+
+Accessible Accessible::PageDocument() const
+{
+    return _node ? FindDocument(*this, 0) : Accessible();
+}
+
+std::string Accessible::TextWithin() const
+{
+    std::string text;
+    if (_node)
+        CollectText(*this, text, 0);
+    return text;
 }
 
 Accessible Accessible::Focused() const

@@ -11,6 +11,9 @@
 
 namespace quorvi::test {
 
+// The name the browser gives its web view.
+inline constexpr char const* WebViewName = "Веб-страница";
+
 // One node of another program's accessibility tree, read over AT-SPI the
 // way a screen reader reads it. Every read asks the program afresh.
 class Accessible {
@@ -33,10 +36,16 @@ public:
     std::vector<Accessible> Children() const;
     Accessible Parent() const;
 
-    // Depth first, in the order of the tree; web content is not entered.
+    // Depth first, in the order of the tree; the web view is not entered.
     std::vector<Accessible> FindAll(std::function<bool(Accessible const&)> const& matches) const;
     Accessible Find(std::function<bool(Accessible const&)> const& matches) const;
     Accessible Find(AtspiRole role, std::string const& name) const;
+    // The page's document inside the web view, which GTK 4.14 and later
+    // take from the web process; null where the toolkit does not.
+    Accessible PageDocument() const;
+    // The text of this node and of every node inside it, in the order of
+    // the tree, each piece on a line of its own.
+    std::string TextWithin() const;
     // The node that has the keyboard focus.
     Accessible Focused() const;
     // Performs the named action ("click"), as assistive technology does.

@@ -65,7 +65,7 @@ TEST_F(FindFieldJourney, CtrlFOpensANamedFieldThatSaysWhenNothingMatchesAndEscCl
     EXPECT_TRUE(_window.Find(ATSPI_ROLE_PUSH_BUTTON, "Закрыть поиск"));
 
     ASSERT_TRUE(PressKeys("Escape"));
-    EXPECT_TRUE(WaitForFocusOn("Веб-страница")) << Describe(_window.Focused());
+    EXPECT_EQ(WaitForFocusOn(WebViewName).Name(), WebViewName) << Describe(_window.Focused());
     EXPECT_TRUE(
         PumpUntil([&] { return !_window.Find(ATSPI_ROLE_ENTRY, "Найти на странице"); }, std::chrono::seconds(10)));
 }

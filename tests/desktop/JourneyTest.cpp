@@ -83,6 +83,19 @@ protected:
     Accessible AddressBox() const { return _window.Find(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"); }
     Accessible Focused() const { return _window.Focused(); }
 
+    // On the tab strip itself: the node named "Вкладки" that holds the tabs
+    // (GTK 4.8 reports a notebook as a panel, GTK 4.18 as a grouping).
+    bool FocusIsOnTheTabStrip() const
+    {
+        return PumpUntil(
+            [&] {
+                Accessible focused = Focused();
+                return focused.Name() == "Вкладки" &&
+                       focused.Find([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PAGE_TAB; });
+            },
+            std::chrono::seconds(10));
+    }
+
     bool FocusIsOn(AtspiRole role, std::string const& name) const
     {
         return PumpUntil(
@@ -214,7 +227,7 @@ TEST_F(Journey, OpenATabWithCtrlTAndCloseTabsWithTheKeyboard)
     // another tab, whose close button Tab then reaches.
     ASSERT_TRUE(TabTo("Закрыть вкладку «Домашняя»")) << "the focus stopped on " << Describe(Focused());
     ASSERT_TRUE(PressKeys("shift+Tab"));
-    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_PANEL, "Вкладки")) << Describe(Focused());
+    ASSERT_TRUE(FocusIsOnTheTabStrip()) << Describe(Focused());
     ASSERT_TRUE(PressKeys("Left"));
     ASSERT_TRUE(PumpUntil([&] { return _window.Find(ATSPI_ROLE_PAGE_TAB, "Страница").Has(ATSPI_STATE_SELECTED); }));
     ASSERT_TRUE(PressKeys("Tab"));
@@ -256,18 +269,51 @@ TEST_F(Journey, EveryControlIsAnnouncedByARussianNameAndEachTabByItsTitle)
     }
 
     // The tooltips, which a screen reader reads as the buttons'
-    // descriptions, name the shortcuts.
+    // descriptions, name the shortcuts. A tooltip that only repeats the
+    // name adds nothing to hear: GTK 4.8 gives it as the description all
+    // the same, GTK 4.18 leaves the description empty.
     struct {
         char const* button;
-        char const* description;
+        char const* heardBeyondTheName;
     } const tooltips[] = {
         {"Назад", "Назад (Alt+←)"},
-        {"Перейти", "Перейти"},
+        {"Перейти", ""},
         {"Новая вкладка", "Новая вкладка (Ctrl+T)"},
-        {"О программе", "О программе"},
+        {"О программе", ""},
     };
-    for (auto const& row : tooltips)
-        EXPECT_EQ(_window.Find(ATSPI_ROLE_PUSH_BUTTON, row.button).Description(), row.description) << row.button;
+    for (auto const& row : tooltips) {
+        std::string description = _window.Find(ATSPI_ROLE_PUSH_BUTTON, row.button).Description();
+        EXPECT_EQ(description == row.button ? "" : description, row.heardBeyondTheName) << row.button;
+    }
+}
+
+// GTK 4.14 and later embed the web process's accessibility tree in the web
+// view, so a screen reader reads the page itself; GTK 4.8 cannot, and the
+// web view is all there is of the page.
+TEST_F(Journey, AScreenReaderReadsThePagesTextWhereTheToolkitEmbedsIt)
+{
+    Search().Serve("/article", HtmlPage("Статья", "<h1>Заголовок статьи</h1><p>Первый абзац, который слышно.</p>"),
+                   "text/html; charset=utf-8");
+    ASSERT_TRUE(TypeText(Host() + "/article"));
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Статья"}));
+
+    if (gtk_get_major_version() == 4 && gtk_get_minor_version() < 14) {
+        EXPECT_FALSE(_window.PageDocument()) << "GTK " << gtk_get_minor_version() << " has a page document";
+        return;
+    }
+    Accessible document;
+    ASSERT_TRUE(PumpUntil([&] { return (document = _window.PageDocument()) && document.Name() == "Статья"; },
+                          std::chrono::seconds(30)))
+        << Describe(document);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            std::string text = document.TextWithin();
+            return text.find("Заголовок статьи") != std::string::npos &&
+                   text.find("Первый абзац, который слышно.") != std::string::npos;
+        },
+        std::chrono::seconds(30)))
+        << document.TextWithin();
 }
 
 TEST_F(Journey, OpenTheAboutMessageAndDismissIt)

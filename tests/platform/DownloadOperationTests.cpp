@@ -2,6 +2,7 @@
 #include "NewDownloadsFile.h"
 #include "TemporaryHome.h"
 
+#include "platform/engine/NetworkProtocol.h"
 #include "platform/transfer/BackgroundDownloader.h"
 #include "support/Files.h"
 #include "support/Http2Server.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <glib.h>
+#include <libsoup/soup.h>
 
 #include <functional>
 
@@ -168,6 +170,29 @@ TEST_F(DownloadOperationTest, ALargeBodyFromAnHttp2ServerArrivesWhole)
     std::string written = ReadFile(file.Path());
     EXPECT_EQ(written.size(), body.size());
     EXPECT_TRUE(written == body) << "the bytes differ";
+}
+
+// As the browser starts: its network process speaks HTTP/1.1 to a server
+// that offers HTTP/2 where the libsoup in use holds an HTTP/2 download
+// whole (3.2 and 3.6 do), and HTTP/2 elsewhere.
+TEST_F(DownloadOperationTest, TheBrowsersDownloadsSpeakHttp1WhereLibsoupHoldsHttp2DownloadsWhole)
+{
+    if (std::string why = Http2Server::Unavailable(); !why.empty())
+        GTEST_SKIP() << why;
+    bool keptOnHttp1 = platform::engine::KeepNetworkOnHttp1WhereNeeded();
+    Http2Server nginx;
+    TrustCertificateForHost(nginx.Certificate(), "127.0.0.1");
+    std::string body = PatternBytes(1024 * 1024, 8);
+    nginx.Serve("protocol.bin", body);
+    StorageFile file = NewFile();
+
+    auto started = Download(nginx.Url("protocol.bin"), file).StartAsync();
+    ASSERT_TRUE(Settle(started, std::chrono::seconds(120)));
+    started.GetResults();
+    g_unsetenv("SOUP_FORCE_HTTP1");
+    EXPECT_EQ(nginx.ProtocolOf("protocol.bin"), keptOnHttp1 ? "HTTP/1.1" : "HTTP/2.0")
+        << "libsoup " << soup_get_major_version() << "." << soup_get_minor_version();
+    EXPECT_TRUE(ReadFile(file.Path()) == body) << "the bytes differ";
 }
 
 TEST_F(DownloadOperationTest, AFileReplacedByASymbolicLinkIsNotWrittenThrough)

@@ -13,6 +13,11 @@ bool IsQuestion(GtkWidget* widget)
     return (role == GTK_ACCESSIBLE_ROLE_DIALOG || role == GTK_ACCESSIBLE_ROLE_ALERT) && gtk_widget_get_mapped(widget);
 }
 
+bool IsButton(GtkWidget* widget)
+{
+    return GTK_IS_BUTTON(widget);
+}
+
 void Collect(GtkWidget* widget, bool (*matches)(GtkWidget*), std::vector<GtkWidget*>& found)
 {
     if (matches(widget)) {
@@ -62,8 +67,7 @@ std::string PageQuestionDriver::Text() const
 std::vector<std::string> PageQuestionDriver::ButtonLabels() const
 {
     std::vector<GtkWidget*> buttons;
-    Collect(
-        _question, [](GtkWidget* widget) -> bool { return GTK_IS_BUTTON(widget); }, buttons);
+    Collect(_question, IsButton, buttons);
     std::vector<std::string> labels;
     for (GtkWidget* button : buttons)
         if (char const* label = gtk_button_get_label(GTK_BUTTON(button)))
@@ -112,8 +116,7 @@ std::string PageQuestionDriver::FocusedButton() const
 bool PageQuestionDriver::Click(std::string_view label) const
 {
     std::vector<GtkWidget*> buttons;
-    Collect(
-        _question, [](GtkWidget* widget) -> bool { return GTK_IS_BUTTON(widget); }, buttons);
+    Collect(_question, IsButton, buttons);
     for (GtkWidget* button : buttons) {
         char const* text = gtk_button_get_label(GTK_BUTTON(button));
         if (text && label == text && gtk_widget_is_sensitive(button)) {

@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -785,6 +786,8 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
     cutChunked.chunked = true;
     cutChunked.chunkSize = 4096;
     cutChunked.cutAfter = 20000;
+    Response cutAtChunkEnd = cutChunked;
+    cutAtChunkEnd.cutAfter = 4 * (std::string_view("1000\r\n").size() + 4096 + 2);
     Response badChunk = Served(body);
     badChunk.chunked = true;
     badChunk.chunkSize = 4096;
@@ -796,13 +799,17 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
     stalled.chunkSize = 3000;
     stalled.chunkInterval = 60s;
 
+    // Three bodies cut short that libsoup ends without an error, so that
+    // the engine, which sees only the body libsoup has decoded, reports
+    // them complete: on the libsoup releases before 3.`completeBefore`
+    // (measured on 3.2.3 and 3.6.5); later ones fail them.
     struct Case {
         char const* what;
         std::string path;
         Response response;
         std::string because; // some words of the reason
         std::size_t mayHold; // the file holds at most this much of the body
-        bool engineCannotTell = false;
+        unsigned completeBefore = 0;
     };
     Case const cases[] = {
         {"404", "/files/status-404.zip", status(404), "Сервер ответил 404", 0},
@@ -810,9 +817,11 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
         {"a long reason phrase that is not UTF-8", "/files/status-503.zip", oddPhrase, "Сервер ответил 503", 0},
         {"a reset", "/files/reset.zip", reset, "Загрузка с " + server + " прервалась", 10000},
         {"a stall", "/files/stalled.zip", stalled, "за 1 с от сервера не пришло ни байта", 3000},
-        {"a chunked body cut short", "/files/cut-chunked.zip", cutChunked, "прервалась", 20000, true},
-        {"a chunk whose size is not a number", "/files/bad-chunk.zip", badChunk, "прервалась", 20480, true},
-        {"a compressed body cut short", "/files/cut-gzip.zip", cutGzip, "прервалась", body.size(), true},
+        {"a chunked body cut inside a chunk", "/files/cut-chunked.zip", cutChunked, "прервалась", 20000},
+        {"a chunked body cut right after a whole chunk", "/files/cut-chunk-end.zip", cutAtChunkEnd, "прервалась",
+         4 * 4096, 6},
+        {"a chunk whose size is not a number", "/files/bad-chunk.zip", badChunk, "прервалась", 20480, 7},
+        {"a compressed body cut short", "/files/cut-gzip.zip", cutGzip, "прервалась", body.size(), 7},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -820,10 +829,10 @@ TEST_F(DownloadTest, ATransferThatDoesNotDeliverTheWholeBodyFailsAndTheFileKeeps
         Download(0, c.path);
         Ending ending = AwaitDialog();
         ASSERT_TRUE(ending.dialog);
-        if (c.engineCannotTell && ending.dialog->Heading() == "Загрузка завершена") {
-            // libsoup 3.2 ends such a body without an error, and the engine
-            // passes on no more than that.
-            std::cout << "[ KNOWN    ] " << c.what << ": reported as complete by the HTTP library\n";
+        if (soup_get_minor_version() < c.completeBefore) {
+            EXPECT_EQ(ending.dialog->Heading(), "Загрузка завершена") << "libsoup 3." << soup_get_minor_version();
+            std::cout << "[ KNOWN    ] " << c.what << ": reported as complete by libsoup 3." << soup_get_minor_version()
+                      << "\n";
             Dismiss(*ending.dialog);
             continue;
         }

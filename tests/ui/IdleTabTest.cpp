@@ -308,6 +308,16 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
         std::string read = element + ".value || " + element + ".textContent";
         type(tab, {focus.c_str(), "typed", read.c_str()});
     };
+    auto typeIntoForeignFrame = [&](uint32_t tab) {
+        type(tab, {nullptr, "typed", "window.typed", false, "outside.focus()"});
+    };
+    auto pasteIntoForeignFrame = [&](uint32_t tab) {
+        type(tab, {nullptr, "вставлено", "window.typed", true, "outside.focus()"});
+    };
+    auto typeIntoKeptDefault = [&](uint32_t tab) { type(tab, {"area.focus()", "typed", "area.value"}); };
+    auto typeIntoClosedShadowRoot = [&](uint32_t tab) {
+        type(tab, {"shadowField.focus()", "typed", "shadowField.value"});
+    };
     // What the person typed went with the page.
     auto showAnotherPage = [&](uint32_t tab) {
         WebViewOf(tab).Navigate(Uri(Site().Url("/idle/other")));
@@ -333,24 +343,11 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
          [&](uint32_t tab) { typeInto(tab, "editable"); }, nullptr},
         // Only the keys tell of these: the check cannot read another site's frame.
         {"text typed into a frame of another site, the focus out of it since", "/idle/foreign-frame", "Рамка",
-         [&](uint32_t tab) {
-             type(tab, {nullptr, "typed", "window.typed", false, "outside.focus()"});
-         },
-         showAnotherPage},
-        {"text pasted into it", "/idle/foreign-frame", "Рамка",
-         [&](uint32_t tab) {
-             type(tab, {nullptr, "вставлено", "window.typed", true, "outside.focus()"});
-         },
-         showAnotherPage},
+         typeIntoForeignFrame, showAnotherPage},
+        {"text pasted into it", "/idle/foreign-frame", "Рамка", pasteIntoForeignFrame, showAnotherPage},
         {"text typed into a textarea that keeps it as its default", "/idle/kept-default", "Своё значение",
-         [&](uint32_t tab) {
-             type(tab, {"area.focus()", "typed", "area.value"});
-         },
-         showAnotherPage},
-        {"text typed into a closed shadow root", "/idle/closed-shadow", "Тень",
-         [&](uint32_t tab) {
-             type(tab, {"shadowField.focus()", "typed", "shadowField.value"});
-         },
+         typeIntoKeptDefault, showAnotherPage},
+        {"text typed into a closed shadow root", "/idle/closed-shadow", "Тень", typeIntoClosedShadowRoot,
          showAnotherPage},
         {"a beforeunload listener", "/idle/leave-listener", "Уход", nullptr,
          [&](uint32_t tab) { Script(tab, "removeEventListener('beforeunload', leave), ''"); }},

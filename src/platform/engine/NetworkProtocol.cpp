@@ -2,11 +2,22 @@
 
 #include "platform/foundation/StartEnvironment.h"
 
+#include <libsoup/soup.h>
+
 namespace platform::engine {
 
-void KeepNetworkOnHttp1()
+bool detail::HoldsHttp2DownloadsWhole(unsigned major, unsigned minor)
 {
+    return major < 3 || (major == 3 && minor <= 6);
+}
+
+bool KeepNetworkOnHttp1WhereNeeded()
+{
+    // The library this process loaded, which the network process loads too.
+    if (!detail::HoldsHttp2DownloadsWhole(soup_get_major_version(), soup_get_minor_version()))
+        return false;
     foundation::ChangeStartEnvironment("SOUP_FORCE_HTTP1", "1");
+    return true;
 }
 
 } // namespace platform::engine

@@ -25,7 +25,7 @@ constexpr char const* companions[] = {"-journal", "-wal", "-shm"};
 // Whether `path` is of `type` itself, not through a link.
 bool IsA(std::string const& path, mode_t type)
 {
-    struct stat found {};
+    struct stat found = {};
     return lstat(path.c_str(), &found) == 0 && (found.st_mode & S_IFMT) == type;
 }
 

@@ -80,7 +80,7 @@ Application Application::Current()
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
     engine::detail::ChooseRenderer();
-    engine::KeepNetworkOnHttp1();
+    engine::KeepNetworkOnHttp1WhereNeeded();
     // The name assistive technology announces for the application and for
     // its windows that have no title of their own.
     g_set_application_name(package::DisplayName);

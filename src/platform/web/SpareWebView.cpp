@@ -1,7 +1,7 @@
 #include "platform/web/SpareWebView.h"
 
-#include "platform/engine/NetworkSession.h"
 #include "platform/engine/RuntimeFolderRoom.h"
+#include "platform/web/EngineViewObject.h"
 
 #include <webkit/webkit.h>
 
@@ -68,8 +68,7 @@ void PrepareSpareView()
             pending = false;
             if (SpareView() || !engine::detail::RuntimeFolderHasRoomForWebProcess())
                 return G_SOURCE_REMOVE;
-            GtkWidget* view = GTK_WIDGET(
-                g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
+            GtkWidget* view = NewSessionEngineView();
             SpareView() = GTK_WIDGET(g_object_ref_sink(view));
             g_signal_connect(view, "web-process-terminated", G_CALLBACK(OnSpareTerminated), nullptr);
             g_signal_connect(view, "load-changed", G_CALLBACK(OnSpareLoadChanged), nullptr);
@@ -89,11 +88,9 @@ SpareState Spare()
 NewView NewEngineView()
 {
     GtkWidget* spare = SpareView();
-    if (!spare) {
-        return {
-            GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr))};
-    }
-    NewView made{GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr)), SpareReady()};
+    if (!spare)
+        return {NewSessionEngineView()};
+    NewView made{NewRelatedEngineView(WEBKIT_WEB_VIEW(spare)), SpareReady()};
     DropSpareView();
     return made;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/web/DocumentTitle.h"
+#include "platform/web/EngineViewObject.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
@@ -237,8 +238,7 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
     if (!_activation.TakeNewWindow())
         return nullptr;
     NewWindowRequest asked;
-    asked.tab = std::shared_ptr<Tab>(
-        new Tab(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)), true));
+    asked.tab = std::shared_ptr<Tab>(new Tab(NewRelatedEngineView(View()), true));
     asked.tab->_source = UriOrNull(uri);
     // Opened in this page's process, which they may go on sharing.
     asked.tab->_unload.OpenedBy(_unload);
