@@ -58,6 +58,8 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
           [this] { _activation.DialogInput(); }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
+      _scriptQuestions(
+          View(), _question, [this] { _activation.DialogInput(); }, [this] { _leaving.Stayed(); }),
       _unload(
           View(), Widget(), _typing,
           [this] {
@@ -250,15 +252,20 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
     return asked.handled ? GTK_WIDGET(asked.tab->View()) : nullptr;
 }
 
-// Whether the page's script dialog is answered here, unseen; otherwise the
-// engine shows it.
+// The page's script dialog is answered here, unseen, or asked over the page
+// in Russian; the engine shows none of its own. What the person typed is
+// never left unseen.
 bool Tab::OnScriptDialog(WebKitScriptDialog* dialog)
 {
-    if (_leaving.AnswerUnseen(dialog))
+    bool leavesTyping =
+        webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM && _typing.Typed();
+    if (!leavesTyping && _leaving.AnswerUnseen(dialog))
         return true;
-    if (_activation.TakeScriptDialog())
-        return false;
-    SetRefusedAnswer(dialog);
+    if (!leavesTyping && !_activation.TakeScriptDialog()) {
+        SetRefusedAnswer(dialog);
+        return true;
+    }
+    _scriptQuestions.Ask(dialog);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/web/PageQuestion.h"
 #include "platform/web/PageTyping.h"
 #include "platform/web/PageUnload.h"
+#include "platform/web/ScriptQuestions.h"
 #include "platform/web/SiteAuthentication.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/UserActivation.h"
@@ -141,6 +142,7 @@ private:
     FailedLoads _failedLoads;
     WebProcessRecovery _recovery;
     PageLeaving _leaving;
+    ScriptQuestions _scriptQuestions;
     PageUnload _unload;
     std::optional<SpareTakeover> _spareTakeover;
 
