@@ -60,6 +60,7 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
       _scriptQuestions(
           View(), _question, [this] { _activation.DialogInput(); }, [this] { _leaving.Stayed(); }),
+      _printing(View(), _question), _fullscreen(View(), Widget()),
       _unload(
           View(), Widget(), _typing,
           [this] {
@@ -129,6 +130,15 @@ void Tab::ConnectEngineSignals()
          G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult* hit, Tab* self) -> gboolean {
              KeepOfferedMenuItems(menu);
              self->_typing.ContextMenuOpens(webkit_hit_test_result_context_is_editable(hit));
+             return FALSE;
+         })},
+        // Not handled: the engine makes the window fullscreen itself.
+        {"enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, Tab* self) -> gboolean {
+             self->_fullscreen.Entered();
+             return FALSE;
+         })},
+        {"leave-fullscreen", G_CALLBACK(+[](WebKitWebView*, Tab* self) -> gboolean {
+             self->_fullscreen.Left();
              return FALSE;
          })},
         {"mouse-target-changed", G_CALLBACK(+[](WebKitWebView*, WebKitHitTestResult* hit, guint, Tab* self) {

@@ -7,8 +7,10 @@
 #include "platform/web/DownloadPermission.h"
 #include "platform/web/FailedLoads.h"
 #include "platform/web/FindBar.h"
+#include "platform/web/PageFullscreen.h"
 #include "platform/web/PageInputWatch.h"
 #include "platform/web/PageLeaving.h"
+#include "platform/web/PagePrinting.h"
 #include "platform/web/PageQuestion.h"
 #include "platform/web/PageTyping.h"
 #include "platform/web/PageUnload.h"
@@ -80,6 +82,8 @@ public:
 
     FindBar& Find() { return _findBar; }
     PageQuestion& Question() { return _question; }
+    PagePrinting& Printing() { return _printing; }
+    PageFullscreen& Fullscreen() { return _fullscreen; }
 
     // Whether a download the page begins now may go on: at once, or once
     // the person has answered the page's question (see DownloadPermission).
@@ -143,6 +147,8 @@ private:
     WebProcessRecovery _recovery;
     PageLeaving _leaving;
     ScriptQuestions _scriptQuestions;
+    PagePrinting _printing;
+    PageFullscreen _fullscreen;
     PageUnload _unload;
     std::optional<SpareTakeover> _spareTakeover;
 

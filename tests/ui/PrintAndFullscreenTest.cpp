@@ -1,0 +1,138 @@
+#include "support/DialogDriver.h"
+#include "support/FocusedBrowser.h"
+#include "support/HtmlPage.h"
+#include "support/KeyPresses.h"
+#include "support/Widgets.h"
+#include "support/WindowManagerStandIn.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cstring>
+
+namespace quorvi::test {
+namespace {
+
+using platform::foundation::Uri;
+
+// Printing and fullscreen as the person asks for them with real keys, and
+// a page's own fullscreen.
+class PrintAndFullscreenTest : public FocusedBrowserTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BrowserTest::SetUpTestSuite();
+        Home().Serve("/page", HtmlPage("страница", "<p>текст</p>"), "text/html; charset=utf-8");
+        // A click anywhere asks for fullscreen, as a video's button does.
+        for (char const* path : {"/video/1", "/video/2"})
+            Home().Serve(path,
+                         HtmlPage("видео", "<style>html,body{margin:0;height:100%}#player{width:100vw;height:100vh;"
+                                           "background:#124}</style><div id=\"player\"></div><script>"
+                                           "player.onclick = () => player.requestFullscreen();"
+                                           "document.onfullscreenchange = () => document.title ="
+                                           "  document.fullscreenElement ? 'во весь экран' : 'видео';</script>"),
+                         "text/html; charset=utf-8");
+    }
+
+    WebKitWebView* Engine() const { return EngineViewOf(WebViewOf(0)); }
+    // The page's own idea of its title, as it changes.
+    std::string EngineTitle() const
+    {
+        char const* title = webkit_web_view_get_title(Engine());
+        return title ? title : "";
+    }
+    GtkWindow* BrowserWindow() const { return GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(Engine()))); }
+
+    void Open(std::string const& path, std::string const& title)
+    {
+        WebViewOf(0).Navigate(Uri(HomeAddress() + path));
+        ASSERT_TRUE(WaitForTitle(0, title));
+        gtk_widget_grab_focus(GTK_WIDGET(Engine()));
+    }
+
+    // What a screen reader finds of the browser's own dialogs: a window
+    // that is a dialog, over the browser's window.
+    GtkWindow* DialogOverBrowser(std::string const& name) const
+    {
+        for (GtkWindow* window : OpenWindows()) {
+            char const* title = gtk_window_get_title(window);
+            if (gtk_accessible_get_accessible_role(GTK_ACCESSIBLE(window)) == GTK_ACCESSIBLE_ROLE_DIALOG &&
+                gtk_widget_get_mapped(GTK_WIDGET(window)) && gtk_window_get_transient_for(window) == BrowserWindow() &&
+                title && name == title)
+                return window;
+        }
+        return nullptr;
+    }
+
+    bool Fullscreen() const { return gtk_window_is_fullscreen(BrowserWindow()); }
+    bool InSight(platform::ui::FrameworkElement const& element) const
+    {
+        return gtk_widget_get_mapped(WidgetOf(element));
+    }
+    bool TabsInSight() const { return gtk_notebook_get_show_tabs(GTK_NOTEBOOK(WidgetOf(Page().TabsPivot))); }
+
+    WindowManagerStandIn windowManager;
+};
+
+TEST_F(PrintAndFullscreenTest, CtrlPOpensThePrintDialogWithoutAPressOnThePage)
+{
+    Open("/page", "страница");
+    ASSERT_TRUE(Press("ctrl+p", [&] { return DialogOverBrowser("Печать"); }));
+    GtkWindow* dialog = DialogOverBrowser("Печать");
+    EXPECT_TRUE(gtk_window_get_modal(dialog));
+    // Asked again, the one dialog comes to the front.
+    gtk_window_present(BrowserWindow());
+    PumpPending();
+    int windows = int(OpenWindows().size());
+    Press("ctrl+p", [] { return true; });
+    PumpPending();
+    EXPECT_EQ(int(OpenWindows().size()), windows);
+
+    ASSERT_TRUE(Press("Escape", [&] { return !DialogOverBrowser("Печать"); }));
+    EXPECT_EQ(TitleOf(0), "страница");
+}
+
+TEST_F(PrintAndFullscreenTest, F11MakesTheWindowFullscreenAndBack)
+{
+    Open("/page", "страница");
+    ASSERT_TRUE(Press("F11", [&] { return Fullscreen(); }));
+    // The window's own: everything stays in sight.
+    EXPECT_TRUE(InSight(Page().UrlTextBox));
+    EXPECT_TRUE(TabsInSight());
+    ASSERT_TRUE(Press("F11", [&] { return !Fullscreen(); }));
+}
+
+TEST_F(PrintAndFullscreenTest, APagesFullscreenShowsThePageAloneUntilEscOrThePageLeavesIt)
+{
+    struct Case {
+        char const* what;
+        std::function<bool()> leave;
+    };
+    Case const cases[] = {
+        {"Esc", [] { return PressKeys("Escape"); }},
+        {"the page itself",
+         [this] { return !PageScriptResult(Engine(), "document.exitFullscreen(), 'asked'").empty(); }},
+    };
+    int serial = 0;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The tab's title changes with each page it loads.
+        Open("/page", "страница");
+        Open("/video/" + std::to_string(++serial), "видео");
+        ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(Engine())));
+        ASSERT_TRUE(PumpUntil([&] { return Fullscreen() && EngineTitle() == "во весь экран"; })) << EngineTitle();
+        EXPECT_TRUE(gtk_widget_get_mapped(GTK_WIDGET(Engine())));
+        EXPECT_FALSE(InSight(Page().UrlTextBox));
+        EXPECT_FALSE(InSight(Page().BtnBack));
+        EXPECT_FALSE(TabsInSight());
+
+        ASSERT_TRUE(c.leave());
+        ASSERT_TRUE(PumpUntil([&] { return !Fullscreen() && EngineTitle() == "видео"; })) << EngineTitle();
+        EXPECT_TRUE(InSight(Page().UrlTextBox));
+        EXPECT_TRUE(InSight(Page().BtnBack));
+        EXPECT_TRUE(TabsInSight());
+    }
+}
+
+} // namespace
+} // namespace quorvi::test
