@@ -60,7 +60,7 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
       _scriptQuestions(
           View(), _question, [this] { _activation.DialogInput(); }, [this] { _leaving.Stayed(); }),
-      _printing(View(), _question), _fullscreen(View(), Widget()),
+      _printing(View(), _question), _fullscreen(View(), Widget()), _hoverAddress(View()),
       _unload(
           View(), Widget(), _typing,
           [this] {
@@ -69,6 +69,9 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
           },
           [this] { _recovery.ExpectEnd(); })
 {
+    // Under what a site asks and the find field.
+    LayOverPage(Widget(), _progressLine.Widget());
+    LayOverPage(Widget(), _hoverAddress.Widget());
     LayOverPage(Widget(), _findBar.Widget());
     LayOverPage(Widget(), _question.Widget());
     ReportViewDownloads();
@@ -143,6 +146,14 @@ void Tab::ConnectEngineSignals()
          })},
         {"mouse-target-changed", G_CALLBACK(+[](WebKitWebView*, WebKitHitTestResult* hit, guint, Tab* self) {
              self->_typing.PointerOver(webkit_hit_test_result_context_is_editable(hit));
+             self->_hoverAddress.PointerOver(
+                 webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr);
+         })},
+        {"notify::is-loading", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, Tab* self) {
+             self->_progressLine.Loading(webkit_web_view_is_loading(view));
+         })},
+        {"notify::estimated-load-progress", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, Tab* self) {
+             self->_progressLine.Progress(webkit_web_view_get_estimated_load_progress(view));
          })},
     };
     for (Signal const& signal : signals)
@@ -180,6 +191,7 @@ void Tab::OnLoadChanged(int event)
         _leaving.PageShown();
         _activation.PageCommitted();
         _question.PageGone();
+        _hoverAddress.Clear();
         _downloads.NewPage();
         _authentication.NewPage();
         pageShown.Raise(true);

@@ -7,6 +7,8 @@
 #include "platform/web/DownloadPermission.h"
 #include "platform/web/FailedLoads.h"
 #include "platform/web/FindBar.h"
+#include "platform/web/HoverAddress.h"
+#include "platform/web/LoadProgressLine.h"
 #include "platform/web/PageFullscreen.h"
 #include "platform/web/PageInputWatch.h"
 #include "platform/web/PageLeaving.h"
@@ -149,6 +151,8 @@ private:
     ScriptQuestions _scriptQuestions;
     PagePrinting _printing;
     PageFullscreen _fullscreen;
+    LoadProgressLine _progressLine;
+    HoverAddress _hoverAddress;
     PageUnload _unload;
     std::optional<SpareTakeover> _spareTakeover;
 
