@@ -125,12 +125,18 @@ TEST_F(PrintAndFullscreenTest, APagesFullscreenShowsThePageAloneUntilEscOrThePag
         EXPECT_FALSE(InSight(Page().UrlTextBox));
         EXPECT_FALSE(InSight(Page().BtnBack));
         EXPECT_FALSE(TabsInSight());
+        // A download panel that comes meanwhile waits until the page is back in the window.
+        Page().DownloadPanel.Visibility(platform::ui::Visibility::Visible);
+        PumpPending();
+        EXPECT_FALSE(InSight(Page().DownloadPanel));
 
         ASSERT_TRUE(c.leave());
         ASSERT_TRUE(PumpUntil([&] { return !Fullscreen() && EngineTitle() == "видео"; })) << EngineTitle();
         EXPECT_TRUE(InSight(Page().UrlTextBox));
         EXPECT_TRUE(InSight(Page().BtnBack));
         EXPECT_TRUE(TabsInSight());
+        EXPECT_TRUE(InSight(Page().DownloadPanel));
+        Page().DownloadPanel.Visibility(platform::ui::Visibility::Collapsed);
     }
 }
 

@@ -39,12 +39,39 @@ void PageFullscreen::Entered()
         }
         if (GTK_IS_STACK(parent))
             continue;
-        for (GtkWidget* child = gtk_widget_get_first_child(parent); child; child = gtk_widget_get_next_sibling(child)) {
-            if (child == kept || !gtk_widget_get_visible(child))
-                continue;
-            _hidden.push_back(foundation::GObjectPtr<GtkWidget>::Ref(child));
-            gtk_widget_set_visible(child, FALSE);
+        for (GtkWidget* child = gtk_widget_get_first_child(parent); child; child = gtk_widget_get_next_sibling(child))
+            if (child != kept)
+                Keep(child);
+    }
+}
+
+void PageFullscreen::Keep(GtkWidget* widget)
+{
+    _kept.push_back({foundation::GObjectPtr<GtkWidget>::Ref(widget), bool(gtk_widget_get_visible(widget)), 0});
+    gtk_widget_set_visible(widget, FALSE);
+    g_signal_connect(widget, "notify::visible", G_CALLBACK(+[](GtkWidget* changed, GParamSpec*, PageFullscreen* self) {
+                         self->OnVisibilityChanged(changed);
+                     }),
+                     this);
+}
+
+// The toolkit may tell of our own hiding only after the showing it answers.
+void PageFullscreen::OnVisibilityChanged(GtkWidget* widget)
+{
+    for (Kept& kept : _kept) {
+        if (kept.widget.get() != widget)
+            continue;
+        bool visible = gtk_widget_get_visible(widget);
+        if (!visible && kept.ownHides > 0) {
+            --kept.ownHides;
+            return;
         }
+        kept.shownAfter = visible;
+        if (visible) {
+            ++kept.ownHides;
+            gtk_widget_set_visible(widget, FALSE);
+        }
+        return;
     }
 }
 
@@ -63,11 +90,13 @@ void PageFullscreen::Leave()
 
 void PageFullscreen::ShowAgain()
 {
-    for (auto& widget : _hidden)
-        gtk_widget_set_visible(widget.get(), TRUE);
+    for (Kept& kept : _kept) {
+        g_signal_handlers_disconnect_by_data(kept.widget.get(), this);
+        gtk_widget_set_visible(kept.widget.get(), kept.shownAfter);
+    }
     for (auto& notebook : _tabsHidden)
         gtk_notebook_set_show_tabs(GTK_NOTEBOOK(notebook.get()), TRUE);
-    _hidden.clear();
+    _kept.clear();
     _tabsHidden.clear();
 }
 

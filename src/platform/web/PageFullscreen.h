@@ -29,12 +29,23 @@ public:
     void Leave();
 
 private:
+    // A widget out of sight meanwhile, and whether it is to be in sight
+    // afterwards: the application may show or hide it meanwhile (a download
+    // panel that comes or goes), which counts for afterwards only.
+    struct Kept {
+        foundation::GObjectPtr<GtkWidget> widget;
+        bool shownAfter;
+        int ownHides; // of ours, not yet told of
+    };
+
+    void Keep(GtkWidget* widget);
+    void OnVisibilityChanged(GtkWidget* widget);
     void ShowAgain();
 
     WebKitWebView* _view; // owns us, through its tab
     GtkWidget* _page;
     bool _active = false;
-    std::vector<foundation::GObjectPtr<GtkWidget>> _hidden;
+    std::vector<Kept> _kept;
     std::vector<foundation::GObjectPtr<GtkWidget>> _tabsHidden; // notebooks
 };
 
