@@ -2,13 +2,20 @@
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/Widgets.h"
 #include "support/WindowManagerStandIn.h"
 
+#include "platform/foundation/GLibHolders.h"
+#include "platform/foundation/GObjectPtr.h"
+
 #include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
 #include <webkit/webkit.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace quorvi::test {
 namespace {
@@ -90,6 +97,50 @@ TEST_F(PrintAndFullscreenTest, CtrlPOpensThePrintDialogWithoutAPressOnThePage)
 
     ASSERT_TRUE(Press("Escape", [&] { return !DialogOverBrowser("Печать"); }));
     EXPECT_EQ(TitleOf(0), "страница");
+}
+
+// The printer the toolkit always has: a file.
+std::string FilePrinterName()
+{
+    std::string name;
+    gtk_enumerate_printers(
+        [](GtkPrinter* printer, gpointer found) -> gboolean {
+            if (!gtk_printer_is_virtual(printer))
+                return FALSE;
+            *static_cast<std::string*>(found) = gtk_printer_get_name(printer);
+            return TRUE;
+        },
+        &name, nullptr, TRUE);
+    return name;
+}
+
+TEST_F(PrintAndFullscreenTest, WhatIsChosenInThePrintDialogIsPrinted)
+{
+    Open("/page", "страница");
+    std::string const printer = FilePrinterName();
+    ASSERT_FALSE(printer.empty());
+    std::filesystem::path const printed = std::filesystem::path(g_get_home_dir()) / "printed.pdf";
+    ASSERT_TRUE(Press("ctrl+p", [&] { return DialogOverBrowser("Печать"); }));
+    auto* dialog = GTK_PRINT_UNIX_DIALOG(DialogOverBrowser("Печать"));
+    // As the person would choose it there.
+    auto settings = platform::foundation::GObjectPtr<GtkPrintSettings>::Adopt(gtk_print_settings_new());
+    gtk_print_settings_set_printer(settings.get(), printer.c_str());
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    platform::foundation::GCharPtr uri(g_filename_to_uri(printed.c_str(), nullptr, nullptr));
+    gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+    gtk_print_unix_dialog_set_settings(dialog, settings.get());
+    ASSERT_TRUE(PumpUntil([&] {
+        GtkPrinter* selected = gtk_print_unix_dialog_get_selected_printer(dialog);
+        return selected && printer == gtk_printer_get_name(selected);
+    }));
+    RespondToDialog(GTK_WINDOW(dialog), GTK_RESPONSE_OK);
+    ASSERT_TRUE(PumpUntil([&] { return !DialogOverBrowser("Печать"); }));
+    std::string start;
+    ASSERT_TRUE(PumpUntil([&] {
+        std::ifstream file(printed, std::ios::binary);
+        start.assign(4, '\0');
+        return file.read(start.data(), 4) && start == "%PDF" && std::filesystem::file_size(printed) > 1000;
+    })) << start;
 }
 
 TEST_F(PrintAndFullscreenTest, F11MakesTheWindowFullscreenAndBack)
