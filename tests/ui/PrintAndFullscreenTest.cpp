@@ -31,7 +31,7 @@ protected:
         BrowserTest::SetUpTestSuite();
         Home().Serve("/page", HtmlPage("страница", "<p>текст</p>"), "text/html; charset=utf-8");
         // A click anywhere asks for fullscreen, as a video's button does.
-        for (char const* path : {"/video/1", "/video/2"})
+        for (char const* path : {"/video/1", "/video/2", "/video/3", "/video/4"})
             Home().Serve(path,
                          HtmlPage("видео", "<style>html,body{margin:0;height:100%}#player{width:100vw;height:100vh;"
                                            "background:#124}</style><div id=\"player\"></div><script>"
@@ -161,8 +161,15 @@ TEST_F(PrintAndFullscreenTest, APagesFullscreenShowsThePageAloneUntilEscOrThePag
     };
     Case const cases[] = {
         {"Esc", [] { return PressKeys("Escape"); }},
+        {"F11", [] { return PressKeys("F11"); }},
         {"the page itself",
          [this] { return !PageScriptResult(Engine(), "document.exitFullscreen(), 'asked'").empty(); }},
+        // Last: the page stays out of sight.
+        {"another tab selected",
+         [this] {
+             Page().AddNewTab(HomeAddress() + "/page");
+             return true;
+         }},
     };
     int serial = 0;
     for (auto const& c : cases) {
@@ -182,7 +189,10 @@ TEST_F(PrintAndFullscreenTest, APagesFullscreenShowsThePageAloneUntilEscOrThePag
         EXPECT_FALSE(InSight(Page().DownloadPanel));
 
         ASSERT_TRUE(c.leave());
-        ASSERT_TRUE(PumpUntil([&] { return !Fullscreen() && EngineTitle() == "видео"; })) << EngineTitle();
+        // Asked of the document: a page out of sight has its fullscreenchange event only once shown again.
+        ASSERT_TRUE(PumpUntil([&] {
+            return !Fullscreen() && PageScriptResult(Engine(), "String(document.fullscreenElement)") == "null";
+        }));
         EXPECT_TRUE(InSight(Page().UrlTextBox));
         EXPECT_TRUE(InSight(Page().BtnBack));
         EXPECT_TRUE(TabsInSight());

@@ -76,9 +76,12 @@ bool Always(GtkWindow*)
     return true;
 }
 
+// In a page's own fullscreen, F11 ends it, as Esc does.
 void ToggleFullscreen(GtkWindow* window)
 {
-    if (gtk_window_is_fullscreen(window))
+    if (auto page = FindPageOnScreen(window); page && page->fullscreen.Active())
+        page->fullscreen.Leave();
+    else if (gtk_window_is_fullscreen(window))
         gtk_window_unfullscreen(window);
     else
         gtk_window_fullscreen(window);

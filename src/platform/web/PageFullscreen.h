@@ -25,7 +25,8 @@ public:
     void Entered();
     void Left();
     bool Active() const { return _active; }
-    // Esc: asks the page to leave fullscreen, as its own exit would.
+    // Esc, F11, or the page out of sight (another tab selected): asks the
+    // page to leave fullscreen, as its own exit would.
     void Leave();
 
 private:

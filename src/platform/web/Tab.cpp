@@ -161,7 +161,11 @@ void Tab::ConnectEngineSignals()
 
     // Only the tab in front is in sight.
     g_signal_connect_swapped(Widget(), "map", G_CALLBACK(+[](Tab* self) { self->_unload.Shown(); }), this);
-    g_signal_connect_swapped(Widget(), "unmap", G_CALLBACK(+[](Tab* self) { self->_unload.Hidden(); }), this);
+    g_signal_connect_swapped(Widget(), "unmap", G_CALLBACK(+[](Tab* self) {
+                                 self->_unload.Hidden();
+                                 self->_fullscreen.Leave();
+                             }),
+                             this);
 }
 
 void Tab::OnLoadChanged(int event)
