@@ -91,4 +91,14 @@ bool ClickMiddleOf(GtkWidget* widget)
         {"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y)), "click", "1"}));
 }
 
+bool MovePointerOver(GtkWidget* widget, double acrossWidth, double downHeight)
+{
+    graphene_point_t point = GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget) * acrossWidth),
+                                                 float(gtk_widget_get_height(widget) * downHeight));
+    graphene_point_t inWindow;
+    if (!gtk_widget_compute_point(widget, GTK_WIDGET(gtk_widget_get_root(widget)), &point, &inWindow))
+        return false;
+    return bool(RunProgram({"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y))}));
+}
+
 } // namespace quorvi::test

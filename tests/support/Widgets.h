@@ -34,6 +34,9 @@ GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& 
 // middle of `widget`. Without a window manager the window sits at the
 // screen's origin.
 bool ClickMiddleOf(GtkWidget* widget);
+// The pointer moved, through the X server, to the point of `widget` at these
+// fractions of its width and height.
+bool MovePointerOver(GtkWidget* widget, double acrossWidth, double downHeight);
 
 // What a window manager sends when the user clicks a window's close button
 // (WM_DELETE_WINDOW), to the X window `xid`, over a connection of its own.

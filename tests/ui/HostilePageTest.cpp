@@ -13,6 +13,7 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/ui/StackPanel.h"
+#include "platform/web/Tab.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -437,33 +438,34 @@ TEST_F(HostilePageTest, APageThatDownloadsWithNobodyThereAsksOnceAndEachAnswerDo
     }
 }
 
-// Whether the engine shows a script dialog over the view.
-bool ShowsScriptDialog(WebKitWebView* view)
-{
-    for (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(view)); child;
-         child = gtk_widget_get_next_sibling(child))
-        if (std::strcmp(G_OBJECT_TYPE_NAME(child), "WebKitScriptDialogImpl") == 0)
-            return true;
-    return false;
-}
-
-// Script dialogs that got past the browser, answered at once as their
-// reader would, instead of the engine showing them; and all that any page
-// asked for, shown or not.
+// Script dialogs that got past the browser, each shown as a question over
+// the page and taken away again unanswered, as nobody would answer it (a
+// page gone answers as a dismissal, which is no person answering); and all
+// that any page asked for, shown or not.
 struct Reader {
+    explicit Reader(ui::WebView view) : view(std::move(view)) {}
+
+    ui::WebView view;
     int read = 0;
     ScriptDialogsAsked asked;
 
-    gulong Watch(WebKitWebView* view)
+    // Runs the loop until `done` holds, reading every question meanwhile.
+    bool ReadUntil(std::function<bool()> const& done)
     {
-        return g_signal_connect(view, "script-dialog",
-                                G_CALLBACK(+[](WebKitWebView*, WebKitScriptDialog*, gpointer self) -> gboolean {
-                                    ++static_cast<Reader*>(self)->read;
-                                    return TRUE;
-                                }),
-                                this);
+        return PumpUntil([&] {
+            if (auto question = PageQuestionDriver::Find(view)) {
+                ++read;
+                platform::web::Tab::Of(EngineViewOf(view))->Question().PageGone();
+            }
+            return done();
+        });
     }
 };
+
+bool ShowsQuestion(ui::WebView const& view)
+{
+    return PageQuestionDriver::Find(view).has_value();
+}
 
 TEST_F(HostilePageTest, AfterThreeScriptDialogsInARowThePageGetsTheAnswersOfADismissal)
 {
@@ -475,13 +477,11 @@ TEST_F(HostilePageTest, AfterThreeScriptDialogsInARowThePageGetsTheAnswersOfADis
                                     "  document.title = answers.join(' ');"
                                     "});</script>"),
                  "text/html; charset=utf-8");
-    Reader reader;
-    gulong watch = reader.Watch(EngineView(0));
+    Reader reader(WebViewOf(0));
     WebViewOf(0).Navigate(Uri(HomeAddress() + "/asking"));
-    ASSERT_TRUE(PumpUntil([&] { return EngineTitle(EngineView(0)) == "false null"; }))
+    ASSERT_TRUE(reader.ReadUntil([&] { return EngineTitle(EngineView(0)) == "false null"; }))
         << EngineTitle(EngineView(0)) << " after " << reader.read << " dialogs";
     EXPECT_EQ(reader.read, 3);
-    g_signal_handler_disconnect(EngineView(0), watch);
 }
 
 TEST_F(HostilePageTest, AnAlertLoopNeverKeepsThePersonFromLeaving)
@@ -505,15 +505,14 @@ TEST_F(HostilePageTest, AnAlertLoopNeverKeepsThePersonFromLeaving)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
         Open("/before-the-loop", "before");
-        Reader reader;
-        gulong watch = c.answered ? reader.Watch(EngineView(0)) : 0;
+        Reader reader(WebViewOf(0));
         WebViewOf(0).Navigate(Uri(HomeAddress() + "/alert-loop"));
         if (c.answered) {
             // Dozens more went by, unseen.
-            ASSERT_TRUE(PumpUntil([&] { return reader.asked.count >= 50; })) << reader.asked.count << " dialogs";
+            ASSERT_TRUE(reader.ReadUntil([&] { return reader.asked.count >= 50; })) << reader.asked.count << " dialogs";
             EXPECT_EQ(reader.read, 3);
         } else {
-            ASSERT_TRUE(PumpUntil([&] { return ShowsScriptDialog(EngineView(0)); }));
+            ASSERT_TRUE(PumpUntil([&] { return ShowsQuestion(WebViewOf(0)); }));
             EXPECT_EQ(reader.asked.count, 1);
         }
 
@@ -534,9 +533,7 @@ TEST_F(HostilePageTest, AnAlertLoopNeverKeepsThePersonFromLeaving)
             ASSERT_TRUE(WaitForTitle(0, "elsewhere"));
             EXPECT_EQ(Site().RequestCount("/somewhere-else"), asked + 1);
         }
-        EXPECT_FALSE(ShowsScriptDialog(EngineView(0)));
-        if (watch)
-            g_signal_handler_disconnect(EngineView(0), watch);
+        EXPECT_FALSE(ShowsQuestion(WebViewOf(0)));
     }
 }
 

@@ -1,13 +1,14 @@
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
+#include "support/PageQuestionDriver.h"
 #include "support/PlatformHooks.h"
 #include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
-#include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
+#include "platform/web/Tab.h"
 
 #include <glib.h>
 #include <gtk/gtk.h>
@@ -365,9 +366,10 @@ TEST_F(IdleTabTest, APageThatWouldLoseSomethingIsNeverUnloaded)
          [&](uint32_t tab) {
              webkit_web_view_evaluate_javascript(Engine(tab), "alert('подождите')", -1, nullptr, nullptr, nullptr,
                                                  nullptr, nullptr);
-             ASSERT_TRUE(PumpUntil([&] { return platform::web::ShowsScriptDialog(Engine(tab)); }));
+             ASSERT_TRUE(PumpUntil([&] { return PageQuestionDriver::Find(WebViewOf(tab)).has_value(); }));
          },
-         [&](uint32_t tab) { platform::web::CloseShownDialog(Engine(tab)); }, false, false},
+         // Out of sight, as Esc on it would.
+         [&](uint32_t tab) { platform::web::Tab::Of(Engine(tab))->Question().Refuse(); }, false, false},
         {"a page still loading", "/idle/slow", nullptr,
          [&](uint32_t tab) {
              ASSERT_TRUE(PumpUntil(

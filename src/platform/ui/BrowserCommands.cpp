@@ -18,7 +18,11 @@
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
+#include "platform/web/FindBar.h"
 #include "platform/web/PageCommands.h"
+#include "platform/web/PageFullscreen.h"
+#include "platform/web/PagePrinting.h"
+#include "platform/web/PageQuestion.h"
 
 #include <gtk/gtk.h>
 
@@ -55,12 +59,32 @@ BrowserCommand OnTabs(std::string name, std::vector<std::string> keys, std::stri
 
 bool EscapeApplies(Page const& page)
 {
-    return web::StopOrCloseApplies(page.view, page.findBar, page.question);
+    return page.fullscreen.Active() || web::StopOrCloseApplies(page.view, page.findBar, page.question);
 }
 
+// The site's question or the find field first, when focused; then the page's fullscreen.
 void Escape(Page const& page)
 {
-    web::StopOrClose(page.view, page.findBar, page.question);
+    if (page.fullscreen.Active() && !page.question.HasFocus() && !page.findBar.HasFocus())
+        page.fullscreen.Leave();
+    else
+        web::StopOrClose(page.view, page.findBar, page.question);
+}
+
+bool Always(GtkWindow*)
+{
+    return true;
+}
+
+// In a page's own fullscreen, F11 ends it, as Esc does.
+void ToggleFullscreen(GtkWindow* window)
+{
+    if (auto page = FindPageOnScreen(window); page && page->fullscreen.Active())
+        page->fullscreen.Leave();
+    else if (gtk_window_is_fullscreen(window))
+        gtk_window_unfullscreen(window);
+    else
+        gtk_window_fullscreen(window);
 }
 
 void NextTab(GtkWindow* window)
@@ -84,8 +108,9 @@ std::vector<BrowserCommand> const& BrowserCommands()
                "load it again with everything it uses fetched anew",
                [](Page const& page) { web::ReloadPastCache(page.view); }),
         OnPage("stop-or-close", {"Escape"},
-               "refuse the site's question or close the find field, when focused; otherwise stop the load (not "
-               "under a script dialog); otherwise the key is the page's",
+               "refuse the site's question or close the find field, when focused; otherwise take the page out of "
+               "its own fullscreen; otherwise stop the load (not under a script dialog); otherwise the key is the "
+               "page's",
                Escape, EscapeApplies),
         OnPage("forward", {"<Alt>Right"}, "go forward", [](Page const& page) { web::GoForward(page.view); }),
         // Ctrl with + whether or not + needs Shift on the keyboard, and on the keypad.
@@ -97,6 +122,9 @@ std::vector<BrowserCommand> const& BrowserCommands()
                [](Page const& page) { web::ZoomBack(page.view); }),
         OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
                [](Page const& page) { web::Find(page.findBar); }),
+        // The person's own printing: no press on the page needed, unlike the page's print().
+        OnPage("print", {"<Control>p"}, "print the page through the print dialog",
+               [](Page const& page) { page.printing.AskToPrint(); }),
 
         // The tab strip. Window-wide, as in browsers: the toolkit's own
         // Ctrl+Page Up and Down work only with the focus in the strip.
@@ -106,6 +134,9 @@ std::vector<BrowserCommand> const& BrowserCommands()
                "select the tab before (before the first, the last)", PreviousTab, CanStepTabs),
         OnTabs("close-tab", {"<Control>w", "<Control>F4"}, "press the selected tab's close button", CloseSelectedTab,
                CanCloseSelectedTab),
+
+        // The window.
+        OnTabs("fullscreen", {"F11"}, "make the window fullscreen, or no longer", ToggleFullscreen, Always),
     };
     return rows;
 }

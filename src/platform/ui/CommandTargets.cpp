@@ -30,7 +30,7 @@ std::optional<PageOnScreen> FindPageOnScreen(GtkWindow* window)
     web::Tab* tab = view ? web::Tab::Of(WEBKIT_WEB_VIEW(view)) : nullptr;
     if (!tab || !gtk_widget_is_sensitive(tab->Widget()))
         return std::nullopt;
-    return PageOnScreen{tab->View(), tab->Find(), tab->Question()};
+    return PageOnScreen{tab->View(), tab->Find(), tab->Question(), tab->Printing(), tab->Fullscreen()};
 }
 
 } // namespace platform::ui::detail

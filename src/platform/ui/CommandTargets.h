@@ -10,6 +10,8 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace platform::web {
 class FindBar;
 class PageQuestion;
+class PagePrinting;
+class PageFullscreen;
 } // namespace platform::web
 
 namespace platform::ui::detail {
@@ -25,6 +27,8 @@ struct PageOnScreen {
     WebKitWebView* view;
     web::FindBar& findBar;
     web::PageQuestion& question;
+    web::PagePrinting& printing;
+    web::PageFullscreen& fullscreen;
 };
 std::optional<PageOnScreen> FindPageOnScreen(GtkWindow* window);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/TabAddressBox.h"
 #include "platform/ui/TabStripCommands.h"
+#include "platform/ui/TabStripPageKeys.h"
 #include "platform/ui/TextBoxImpl.h"
 
 #include <algorithm>
@@ -179,6 +180,8 @@ public:
 
     // A header's buttons act on their tab without selecting it.
     detail::HeaderButtonPresses headerPresses{Notebook(), [this](GtkWidget* widget) { return HeaderButtonAt(widget); }};
+    // The keys of reading a page go to the selected one.
+    detail::TabStripPageKeys pageKeys{Notebook()};
 
 private:
     GtkWidget* HeaderButtonAt(GtkWidget* widget) const

@@ -62,4 +62,9 @@ void Find(FindBar& findBar)
     findBar.Open();
 }
 
+void Scroll(WebKitWebView* view, char const* command)
+{
+    webkit_web_view_execute_editing_command(view, command);
+}
+
 } // namespace platform::web

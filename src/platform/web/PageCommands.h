@@ -22,5 +22,8 @@ void ZoomIn(WebKitWebView* view);
 void ZoomOut(WebKitWebView* view);
 void ZoomBack(WebKitWebView* view);
 void Find(FindBar& findBar);
+// Scrolls the page as a key of reading it does, by the engine's own command
+// ("ScrollPageForward", "ScrollLineDown", "ScrollToEndOfDocument" ...).
+void Scroll(WebKitWebView* view, char const* command);
 
 } // namespace platform::web

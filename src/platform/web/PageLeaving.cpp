@@ -54,6 +54,12 @@ void PageLeaving::PageShown()
     _leaving = false;
 }
 
+void PageLeaving::Stayed()
+{
+    _leaving = false;
+    _pending = {};
+}
+
 // Only a fresh process takes the navigation. This end is no crash: the
 // navigation is made again in place of the recovery.
 void PageLeaving::StopPage()

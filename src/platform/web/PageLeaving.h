@@ -31,6 +31,8 @@ public:
     // load ended (also as a download, or failed): the page stays.
     void LoadStarted();
     void PageShown();
+    // The person chose to stay on the page: the navigation is not made.
+    void Stayed();
 
     bool Leaving() const { return _leaving; }
     bool NavigationWaits() const { return bool(_pending); }

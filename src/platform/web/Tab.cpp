@@ -59,6 +59,9 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
           [this] { _activation.DialogInput(); }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
+      _scriptQuestions(
+          View(), _question, [this] { _activation.DialogInput(); }, [this] { _leaving.Stayed(); }),
+      _printing(View(), _question), _fullscreen(View(), Widget()), _hoverAddress(View()),
       _unload(
           View(), Widget(), _typing,
           [this] {
@@ -67,6 +70,9 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
           },
           [this] { _recovery.ExpectEnd(); })
 {
+    // Under what a site asks and the find field.
+    LayOverPage(Widget(), _progressLine.Widget());
+    LayOverPage(Widget(), _hoverAddress.Widget());
     LayOverPage(Widget(), _findBar.Widget());
     LayOverPage(Widget(), _question.Widget());
     ReportViewDownloads();
@@ -130,8 +136,25 @@ void Tab::ConnectEngineSignals()
              self->_typing.ContextMenuOpens(webkit_hit_test_result_context_is_editable(hit));
              return FALSE;
          })},
+        // Not handled: the engine makes the window fullscreen itself.
+        {"enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, Tab* self) -> gboolean {
+             self->_fullscreen.Entered();
+             return FALSE;
+         })},
+        {"leave-fullscreen", G_CALLBACK(+[](WebKitWebView*, Tab* self) -> gboolean {
+             self->_fullscreen.Left();
+             return FALSE;
+         })},
         {"mouse-target-changed", G_CALLBACK(+[](WebKitWebView*, WebKitHitTestResult* hit, guint, Tab* self) {
              self->_typing.PointerOver(webkit_hit_test_result_context_is_editable(hit));
+             self->_hoverAddress.PointerOver(
+                 webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr);
+         })},
+        {"notify::is-loading", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, Tab* self) {
+             self->_progressLine.Loading(webkit_web_view_is_loading(view));
+         })},
+        {"notify::estimated-load-progress", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, Tab* self) {
+             self->_progressLine.Progress(webkit_web_view_get_estimated_load_progress(view));
          })},
     };
     for (Signal const& signal : signals)
@@ -139,7 +162,11 @@ void Tab::ConnectEngineSignals()
 
     // Only the tab in front is in sight.
     g_signal_connect_swapped(Widget(), "map", G_CALLBACK(+[](Tab* self) { self->_unload.Shown(); }), this);
-    g_signal_connect_swapped(Widget(), "unmap", G_CALLBACK(+[](Tab* self) { self->_unload.Hidden(); }), this);
+    g_signal_connect_swapped(Widget(), "unmap", G_CALLBACK(+[](Tab* self) {
+                                 self->_unload.Hidden();
+                                 self->_fullscreen.Leave();
+                             }),
+                             this);
 }
 
 void Tab::OnLoadChanged(int event)
@@ -169,6 +196,7 @@ void Tab::OnLoadChanged(int event)
         _leaving.PageShown();
         _activation.PageCommitted();
         _question.PageGone();
+        _hoverAddress.Clear();
         _downloads.NewPage();
         _authentication.NewPage();
         pageShown.Raise(true);
@@ -250,15 +278,20 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
     return asked.handled ? GTK_WIDGET(asked.tab->View()) : nullptr;
 }
 
-// Whether the page's script dialog is answered here, unseen; otherwise the
-// engine shows it.
+// The page's script dialog is answered here, unseen, or asked over the page
+// in Russian; the engine shows none of its own. What the person typed is
+// never left unseen.
 bool Tab::OnScriptDialog(WebKitScriptDialog* dialog)
 {
-    if (_leaving.AnswerUnseen(dialog))
+    bool leavesTyping =
+        webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM && _typing.Typed();
+    if (!leavesTyping && _leaving.AnswerUnseen(dialog))
         return true;
-    if (_activation.TakeScriptDialog())
-        return false;
-    SetRefusedAnswer(dialog);
+    if (!leavesTyping && !_activation.TakeScriptDialog()) {
+        SetRefusedAnswer(dialog);
+        return true;
+    }
+    _scriptQuestions.Ask(dialog);
     return true;
 }
 

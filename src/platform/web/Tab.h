@@ -7,11 +7,16 @@
 #include "platform/web/DownloadPermission.h"
 #include "platform/web/FailedLoads.h"
 #include "platform/web/FindBar.h"
+#include "platform/web/HoverAddress.h"
+#include "platform/web/LoadProgressLine.h"
+#include "platform/web/PageFullscreen.h"
 #include "platform/web/PageInputWatch.h"
 #include "platform/web/PageLeaving.h"
+#include "platform/web/PagePrinting.h"
 #include "platform/web/PageQuestion.h"
 #include "platform/web/PageTyping.h"
 #include "platform/web/PageUnload.h"
+#include "platform/web/ScriptQuestions.h"
 #include "platform/web/SiteAuthentication.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/UserActivation.h"
@@ -79,6 +84,8 @@ public:
 
     FindBar& Find() { return _findBar; }
     PageQuestion& Question() { return _question; }
+    PagePrinting& Printing() { return _printing; }
+    PageFullscreen& Fullscreen() { return _fullscreen; }
 
     // Whether a download the page begins now may go on: at once, or once
     // the person has answered the page's question (see DownloadPermission).
@@ -141,6 +148,11 @@ private:
     FailedLoads _failedLoads;
     WebProcessRecovery _recovery;
     PageLeaving _leaving;
+    ScriptQuestions _scriptQuestions;
+    PagePrinting _printing;
+    PageFullscreen _fullscreen;
+    LoadProgressLine _progressLine;
+    HoverAddress _hoverAddress;
     PageUnload _unload;
     std::optional<SpareTakeover> _spareTakeover;
 

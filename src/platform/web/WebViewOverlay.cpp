@@ -44,14 +44,18 @@ void LayOverPage(GtkWidget* overlay, GtkWidget* widget)
     gtk_widget_set_parent(widget, overlay);
 }
 
-void LookOverPage(GtkWidget* panel, PanelRoom room)
+namespace {
+
+// One sheet for every such panel, loaded with the first.
+void UseOverPageSheet()
 {
-    // One sheet for every such panel, loaded with the first.
     static GtkCssProvider* const sheet = [] {
         GtkCssProvider* provider = gtk_css_provider_new();
         char const* text = ".quorvi-over-page { border-top-width: 0; border-radius: 0 0 6px 6px; }\n"
                            ".quorvi-over-page.field { padding: 6px; }\n"
-                           ".quorvi-over-page.text { padding: 10px; }\n";
+                           ".quorvi-over-page.text { padding: 10px; }\n"
+                           ".quorvi-page-corner { border-left-width: 0; border-bottom-width: 0; "
+                           "border-radius: 0 6px 0 0; padding: 2px 8px; }\n";
 #if GTK_CHECK_VERSION(4, 12, 0)
         gtk_css_provider_load_from_string(provider, text);
 #else
@@ -62,10 +66,25 @@ void LookOverPage(GtkWidget* panel, PanelRoom room)
         return provider;
     }();
     (void)sheet;
+}
+
+} // namespace
+
+void LookOverPage(GtkWidget* panel, PanelRoom room)
+{
+    UseOverPageSheet();
     gtk_widget_add_css_class(panel, "background");
     gtk_widget_add_css_class(panel, "frame");
     gtk_widget_add_css_class(panel, "quorvi-over-page");
     gtk_widget_add_css_class(panel, room == PanelRoom::Field ? "field" : "text");
+}
+
+void LookAtPageCorner(GtkWidget* widget)
+{
+    UseOverPageSheet();
+    gtk_widget_add_css_class(widget, "background");
+    gtk_widget_add_css_class(widget, "frame");
+    gtk_widget_add_css_class(widget, "quorvi-page-corner");
 }
 
 } // namespace platform::web

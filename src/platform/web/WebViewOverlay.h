@@ -16,5 +16,7 @@ void LayOverPage(GtkWidget* overlay, GtkWidget* widget);
 // room around what it holds (more for a question's text than for a field).
 enum class PanelRoom { Field, Text };
 void LookOverPage(GtkWidget* panel, PanelRoom room);
+// The look of a small text in the bottom left corner of the page.
+void LookAtPageCorner(GtkWidget* widget);
 
 } // namespace platform::web
