@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
@@ -34,6 +35,9 @@ GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& 
 // middle of `widget`. Without a window manager the window sits at the
 // screen's origin.
 bool ClickMiddleOf(GtkWidget* widget);
+// The same with pointer button `button` (1 to 3), the keys `held` (as
+// xdotool names them: "ctrl", "shift") held down around it.
+bool ClickMiddleOf(GtkWidget* widget, int button, std::vector<std::string> const& held);
 
 // What a window manager sends when the user clicks a window's close button
 // (WM_DELETE_WINDOW), to the X window `xid`, over a connection of its own.

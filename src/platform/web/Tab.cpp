@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/web/DocumentTitle.h"
+#include "platform/web/LinkTabs.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
@@ -37,7 +38,7 @@ foundation::Uri UriOrNull(char const* text)
 std::shared_ptr<Tab> Tab::New()
 {
     NewView made = NewEngineView();
-    auto tab = std::shared_ptr<Tab>(new Tab(made.view, false));
+    auto tab = std::shared_ptr<Tab>(new Tab(made.view, Opener::Person));
     // A process may stop answering while it waits: the tab must not wait on it for good.
     if (made.onWaitingProcess)
         tab->_spareTakeover.emplace(
@@ -45,9 +46,9 @@ std::shared_ptr<Tab> Tab::New()
     return tab;
 }
 
-Tab::Tab(GtkWidget* engineView, bool openedByPage)
+Tab::Tab(GtkWidget* engineView, Opener opener)
     : _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(engineView))),
-      _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _openedByPage(openedByPage),
+      _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _opener(opener),
       _question(View()), _findBar(View()), _authentication(View(), _question), _downloads(View(), _question),
       _input(
           View(),
@@ -126,6 +127,10 @@ void Tab::ConnectEngineSignals()
         {"context-menu",
          G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult* hit, Tab* self) -> gboolean {
              KeepOfferedMenuItems(menu);
+             OfferLinkInNewTab(menu, hit, [tab = self->weak_from_this()](std::string const& uri) {
+                 if (auto opener = tab.lock())
+                     opener->OpenLinkInNewTab(uri, false);
+             });
              self->_typing.ContextMenuOpens(webkit_hit_test_result_context_is_editable(hit));
              return FALSE;
          })},
@@ -215,6 +220,10 @@ void Tab::EndWebProcessThen(std::function<void()> then)
 
 bool Tab::OnDecidePolicy(WebKitPolicyDecision* decision, int type)
 {
+    if (auto link = TakeLinkClick(decision, type)) {
+        OpenLinkInNewTab(link->uri, link->inFront);
+        return true;
+    }
     if (DecidePagePolicy(decision, type))
         return true;
     // Let through: to be made, and remembered for recovery.
@@ -238,7 +247,7 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
         return nullptr;
     NewWindowRequest asked;
     asked.tab = std::shared_ptr<Tab>(
-        new Tab(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)), true));
+        new Tab(GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)), Opener::Page));
     asked.tab->_source = UriOrNull(uri);
     // Opened in this page's process, which they may go on sharing.
     asked.tab->_unload.OpenedBy(_unload);
@@ -248,6 +257,27 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
     // The engine takes no reference of its own: whoever shows the view
     // keeps it, and a view nobody took goes with the request.
     return asked.handled ? GTK_WIDGET(asked.tab->View()) : nullptr;
+}
+
+// The same road as a window the page opens: a view related to this one, in
+// this page's process, and only for an http or https address (the caller
+// checked); the tab loads it as an address the person asked for, which
+// passes the engine's checks and the tab's policy like any other.
+void Tab::OpenLinkInNewTab(std::string const& uri, bool inFront)
+{
+    NewWindowRequest asked;
+    asked.tab = std::shared_ptr<Tab>(new Tab(
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)), Opener::PersonFromLink));
+    asked.tab->_source = UriOrNull(uri.c_str());
+    if (!asked.tab->_source)
+        return;
+    asked.tab->_unload.OpenedBy(_unload);
+    asked.tab->_linkPlacement = LinkTabPlacement{weak_from_this(), inFront};
+    asked.uri = asked.tab->_source;
+    asked.opener = UriOrNull(webkit_web_view_get_uri(View()));
+    newWindowRequested.Raise(asked);
+    if (asked.handled)
+        asked.tab->Load(asked.uri);
 }
 
 // Whether the page's script dialog is answered here, unseen; otherwise the
@@ -273,7 +303,7 @@ bool Tab::OnPrint()
 // or its history holds one entry. No script closes a tab the person opened.
 void Tab::OnCloseAsked()
 {
-    if (_openedByPage)
+    if (_opener == Opener::Page)
         closeRequested.Raise();
 }
 
@@ -335,10 +365,11 @@ void Tab::ReportUnviewable(std::string const& uri, std::string const& mediaType,
     // The address holds the download until a run takes it, or lets it go.
     foundation::detail::Attach(address, std::move(claim));
     unviewableContent.Raise(address, mediaType, suggestedName);
-    // A window a page opened whose first load became a download has nothing
+    // A tab a page or a link opened whose first load became a download has nothing
     // to show once the download is handed on: a load that becomes a
     // download leaves no entry in the history.
-    if (_openedByPage && webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(View())) == 0)
+    if (_opener != Opener::Person &&
+        webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(View())) == 0)
         closeRequested.Raise();
 }
 
