@@ -165,7 +165,9 @@ Accessible BrowserProcess::MainWindow() const
         [&] {
             Accessible application = ApplicationOf(_pid);
             for (auto const& child : application.Children())
-                if (child.Role() == ATSPI_ROLE_FRAME && child.Name() == "Quorvi Browser")
+                // Named after its page, then the program.
+                if (std::string name = child.Name(); child.Role() == ATSPI_ROLE_FRAME &&
+                                                     (name == "Quorvi Browser" || name.ends_with(" — Quorvi Browser")))
                     return bool(window = child);
             return false;
         },

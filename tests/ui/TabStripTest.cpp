@@ -24,6 +24,7 @@ protected:
         BrowserTest::SetUpTestSuite();
         for (std::string name : {"one", "two", "three"})
             Home().Serve("/" + name, HtmlPage(name, name), "text/html; charset=utf-8");
+        Home().Serve("/untitled", "<!doctype html><p>no title", "text/html; charset=utf-8");
         Home().Serve("/long", HtmlPage(LongTitle(), "long"), "text/html; charset=utf-8");
     }
 
@@ -137,6 +138,29 @@ TEST_F(TabStripTest, EachTabShowsItsWholeTitleOverItAndInTheListOfTabs)
         return Descendant(GTK_WIDGET(Notebook()),
                           [](GtkWidget* widget) { return GTK_IS_POPOVER(widget) && gtk_widget_get_visible(widget); });
     }));
+}
+
+TEST_F(TabStripTest, TheWindowIsNamedAfterTheSelectedTabsPage)
+{
+    auto windowTitle = [&] {
+        return std::string(gtk_window_get_title(GTK_WINDOW(gtk_widget_get_root(WidgetOf(Page().TabsPivot)))));
+    };
+    EXPECT_TRUE(PumpUntil([&] { return windowTitle() == "Домашняя — Quorvi Browser"; })) << windowTitle();
+    ShowThreeTabs();
+    EXPECT_EQ(windowTitle(), "one — Quorvi Browser");
+    Page().TabsPivot.SelectedIndex(2);
+    EXPECT_EQ(windowTitle(), "three — Quorvi Browser");
+    // A page reached in the selected tab; one behind it changes nothing.
+    WebViewOf(2).Navigate(Uri(HomeAddress() + "/two"));
+    EXPECT_TRUE(PumpUntil([&] { return windowTitle() == "two — Quorvi Browser"; })) << windowTitle();
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/three"));
+    ASSERT_TRUE(WaitForTitle(0, "three"));
+    EXPECT_EQ(windowTitle(), "two — Quorvi Browser");
+    // A page without a title, and a tab closed: the next one's name.
+    WebViewOf(2).Navigate(Uri(HomeAddress() + "/untitled"));
+    EXPECT_TRUE(PumpUntil([&] { return windowTitle() == "Quorvi Browser"; })) << windowTitle();
+    Page().CloseTab(Tab(2));
+    EXPECT_TRUE(PumpUntil([&] { return windowTitle() == "two — Quorvi Browser"; })) << windowTitle();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/TabStripCommands.h"
 #include "platform/ui/TextBoxImpl.h"
 #include "platform/ui/WebViewImpl.h"
+#include "platform/ui/WindowTitle.h"
 
 #include <algorithm>
 
@@ -215,6 +216,7 @@ public:
     // Before the items: their pages leave the notebook through it.
     detail::FrontTabHistory frontTabs{Notebook()};
     detail::LinkTabsBeside linkTabs{Notebook()};
+    detail::WindowTitle windowTitle{Notebook()};
     std::unique_ptr<detail::TabAddressBox> addressBox;
 
     foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
@@ -244,6 +246,8 @@ private:
         gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
         gtk_notebook_set_tab_reorderable(Notebook(), pivotItem->Widget(), TRUE);
         PlaceLinkTab(*pivotItem);
+        if (auto* view = dynamic_cast<WebViewImpl*>(pivotItem->content.Impl().get()))
+            windowTitle.Added(pivotItem->Widget(), view->Tab().shared_from_this());
         // The page would never give its reference back; the item's own and
         // the tab's (its parent) keep the label alive while it is shown.
         if (NotebookKeepsRemovedTabLabels())
@@ -281,6 +285,7 @@ private:
             addressBox->Removing(item);
         frontTabs.Forget(item.Widget());
         linkTabs.Forget(item.Widget());
+        windowTitle.Forget(item.Widget());
         gtk_notebook_remove_page(Notebook(), int(index));
         AnnounceHeaders();
     }
