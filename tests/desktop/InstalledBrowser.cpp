@@ -202,7 +202,7 @@ bool BrowserProcess::WaitForExit(int& status)
 bool BrowserProcess::FocusMainWindow() const
 {
     auto found = RunProgram(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(_pid), "--name", "^Quorvi Browser$"});
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(_pid), "--name", "Quorvi Browser$"});
     if (!found || found->empty())
         return false;
     std::string window = found->substr(0, found->find('\n'));
