@@ -188,12 +188,16 @@ TEST_F(KeptWindowProgram, TheWindowComesBackInTheSizeItWasClosedIn)
     ASSERT_TRUE(main);
     EXPECT_EQ(SizeOf(main), std::make_pair(1200, 800)) << "the first run's own size";
     Xdotool({"windowsize", std::to_string(main), "900", "650"});
-    ASSERT_TRUE(PumpUntil([&] { return SizeOf(main) == std::make_pair(900, 650); }));
+    // Written down while the window is open, and again as it closes.
+    auto keptSize = [&] {
+        std::string const kept = ReadFile(KeptFile());
+        return kept.find("width=900") != std::string::npos && kept.find("height=650") != std::string::npos &&
+               kept.find("maximized=false") != std::string::npos;
+    };
+    ASSERT_TRUE(PumpUntil(keptSize, std::chrono::seconds(30))) << ReadFile(KeptFile());
+    std::filesystem::remove(KeptFile());
     ASSERT_TRUE(Close(main));
-    std::string const kept = ReadFile(KeptFile());
-    EXPECT_NE(kept.find("width=900"), std::string::npos) << kept;
-    EXPECT_NE(kept.find("height=650"), std::string::npos) << kept;
-    EXPECT_NE(kept.find("maximized=false"), std::string::npos) << kept;
+    EXPECT_TRUE(keptSize()) << ReadFile(KeptFile());
 
     main = Start();
     ASSERT_TRUE(main);

@@ -78,6 +78,8 @@ WindowState::WindowState(GtkWindow* window, std::string file) : _window(window),
 
 WindowState::~WindowState()
 {
+    if (_pendingSave)
+        g_source_remove(_pendingSave);
     for (unsigned long handler : _handlers)
         g_signal_handler_disconnect(_window, handler);
 }
@@ -93,14 +95,35 @@ void WindowState::Follow()
     // The size to come back to from maximized is the one before it.
     if (now.maximized && _kept) {
         _kept->maximized = true;
+        SaveSoon();
         return;
     }
-    if (now.width >= smallest && now.height >= smallest)
-        _kept = now;
+    if (now.width < smallest || now.height < smallest)
+        return;
+    _kept = now;
+    SaveSoon();
 }
 
-void WindowState::Save() const
+// Also while the window is open, at most once a second: a browser that is
+// killed keeps its size too.
+void WindowState::SaveSoon()
 {
+    if (_pendingSave)
+        return;
+    _pendingSave = g_timeout_add_seconds(
+        1,
+        [](gpointer self) -> gboolean {
+            static_cast<WindowState*>(self)->_pendingSave = 0;
+            static_cast<WindowState*>(self)->Save();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+void WindowState::Save()
+{
+    if (_pendingSave)
+        g_source_remove(std::exchange(_pendingSave, 0));
     if (!_kept)
         return;
     foundation::GCharPtr folder(g_path_get_dirname(_file.c_str()));

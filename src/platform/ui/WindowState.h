@@ -24,8 +24,8 @@ std::string KeptWindowFile();
 
 // Gives the window the size and state of the last run, follows them while
 // it is on screen (its size as not maximized, as the toolkit keeps it in
-// its default size), and writes them down when Save is asked (the window
-// closing). Nothing read or written stops the window: a failure is one
+// its default size), and writes them down a second after they change and
+// when Save is asked (the window closing). Nothing read or written stops the window: a failure is one
 // line on stderr.
 class WindowState {
 public:
@@ -34,14 +34,16 @@ public:
     WindowState(WindowState const&) = delete;
     WindowState& operator=(WindowState const&) = delete;
 
-    void Save() const;
+    void Save();
 
 private:
     void Follow();
+    void SaveSoon();
 
     GtkWindow* _window; // owns us, through its element
     std::string _file;
     std::optional<KeptWindow> _kept;
+    unsigned _pendingSave = 0;
     unsigned long _handlers[3] = {};
 };
 
