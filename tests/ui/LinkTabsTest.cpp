@@ -42,20 +42,29 @@ protected:
     // The first tab shows a link to `path` filling its page (titled "to"
     // and the path), a second tab
     // "other" stands after it; the first is in front.
-    void ShowLink(std::string const& path)
+    void ShowLink(std::string const& path, bool toNewWindow = false)
     {
-        std::string const name = "/link-to" + path;
+        std::string const name = "/link-to" + path + (toNewWindow ? "/new-window" : "");
         Home().Serve(name,
-                     "<!doctype html><title>to " + path + "</title><body style=\"margin:0\"><a href=\"" + path +
+                     "<!doctype html><title>" + Title(path, toNewWindow) +
+                         "</title><body style=\"margin:0\"><a href=\"" + path +
+                         (toNewWindow ? "\" target=\"_blank" : "") +
                          "\" style=\"display:block;width:100vw;height:100vh\">link</a>",
                      "text/html; charset=utf-8");
-        WebViewOf(0).Navigate(Uri(HomeAddress() + name));
-        ASSERT_TRUE(WaitForTitle(0, "to " + path));
+        // Shown already: loading it again could take the click away.
+        if (WebViewOf(0).Source().ToString() != HomeAddress() + name)
+            WebViewOf(0).Navigate(Uri(HomeAddress() + name));
+        ASSERT_TRUE(WaitForTitle(0, Title(path, toNewWindow)));
         if (Page().TabsPivot.Items().Size() < 2) {
             Page().AddNewTab(HomeAddress() + "/other");
             ASSERT_TRUE(WaitForTitle(1, "other"));
         }
         Page().TabsPivot.SelectedIndex(0);
+    }
+
+    static std::string Title(std::string const& path, bool toNewWindow)
+    {
+        return "to " + path + (toNewWindow ? " in a new window" : "");
     }
 
     std::vector<std::string> Titles() const
@@ -107,6 +116,15 @@ TEST_F(LinkTabsTest, MiddleAndCtrlClicksOpenTheLinkBesideItsTabBehindOrInFront)
     ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 4; }));
     ASSERT_TRUE(WaitForTitle(2, "second")) << testing::PrintToString(Titles());
     EXPECT_EQ(Titles(), (std::vector<std::string>{"to /target/second", "first", "second", "other"}));
+    EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 0);
+    CloseAllButTwo();
+
+    // A link to a new window too: behind, beside its tab.
+    ShowLink("/target/first", true);
+    ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(EngineView(0)), 2, {}));
+    ASSERT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 3; }));
+    ASSERT_TRUE(WaitForTitle(1, "first"));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"to /target/first in a new window", "first", "other"}));
     EXPECT_EQ(Page().TabsPivot.SelectedIndex(), 0);
     CloseAllButTwo();
 

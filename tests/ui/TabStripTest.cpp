@@ -134,10 +134,14 @@ TEST_F(TabStripTest, EachTabShowsItsWholeTitleOverItAndInTheListOfTabs)
 
     // A right click on the strip opens the toolkit's list of tabs.
     ASSERT_TRUE(ClickMiddleOf(TitleWidget(0), 3, {}));
+    GtkWidget* list = nullptr;
     EXPECT_TRUE(PumpUntil([&] {
-        return Descendant(GTK_WIDGET(Notebook()),
+        list = Descendant(GTK_WIDGET(Notebook()),
                           [](GtkWidget* widget) { return GTK_IS_POPOVER(widget) && gtk_widget_get_visible(widget); });
+        return list != nullptr;
     }));
+    if (list)
+        gtk_popover_popdown(GTK_POPOVER(list));
 }
 
 TEST_F(TabStripTest, TheWindowIsNamedAfterTheSelectedTabsPage)
