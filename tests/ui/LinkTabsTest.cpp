@@ -135,6 +135,25 @@ TEST_F(LinkTabsTest, MiddleAndCtrlClicksOpenTheLinkBesideItsTabBehindOrInFront)
     EXPECT_EQ(Page().TabsPivot.Items().Size(), 2u);
 }
 
+// A page that answers the person's click by clicking a link itself, with
+// Ctrl or the middle button, opens no tab: the engine tells only the
+// person's own buttons and keys, and the page's clicks are plain ones.
+TEST_F(LinkTabsTest, APagesOwnCtrlAndMiddleClicksOpenNoTab)
+{
+    Home().Serve("/clicks-links",
+                 "<!doctype html><title>clicks links</title><body style=\"margin:0\">"
+                 "<a id=link href=\"/target/first\">link</a>"
+                 "<div style=\"width:100vw;height:100vh\" onclick=\"for (let i = 0; i < 20; ++i) "
+                 "link.dispatchEvent(new MouseEvent('click', {button: i % 2, ctrlKey: true, bubbles: true, "
+                 "cancelable: true}))\"></div>",
+                 "text/html; charset=utf-8");
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/clicks-links"));
+    ASSERT_TRUE(WaitForTitle(0, "clicks links"));
+    ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(EngineView(0))));
+    ASSERT_TRUE(WaitForTitle(0, "first")) << "followed in the page's own tab";
+    EXPECT_EQ(Page().TabsPivot.Items().Size(), 1u);
+}
+
 // The menu the engine shows on a link, as the person would choose from it.
 struct LinkMenu {
     GtkWidget* popover = nullptr;

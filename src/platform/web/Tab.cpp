@@ -265,12 +265,13 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
 // passes the engine's checks and the tab's policy like any other.
 void Tab::OpenLinkInNewTab(std::string const& uri, bool inFront)
 {
+    foundation::Uri address = UriOrNull(uri.c_str());
+    if (!address)
+        return;
     NewWindowRequest asked;
     asked.tab = std::shared_ptr<Tab>(new Tab(
         GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", View(), nullptr)), Opener::PersonFromLink));
-    asked.tab->_source = UriOrNull(uri.c_str());
-    if (!asked.tab->_source)
-        return;
+    asked.tab->_source = address;
     asked.tab->_unload.OpenedBy(_unload);
     asked.tab->_linkPlacement = LinkTabPlacement{weak_from_this(), inFront};
     asked.uri = asked.tab->_source;
