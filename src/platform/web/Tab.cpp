@@ -366,9 +366,9 @@ void Tab::ReportUnviewable(std::string const& uri, std::string const& mediaType,
     // The address holds the download until a run takes it, or lets it go.
     foundation::detail::Attach(address, std::move(claim));
     unviewableContent.Raise(address, mediaType, suggestedName);
-    // A tab a page or a link opened whose first load became a download has nothing
-    // to show once the download is handed on: a load that becomes a
-    // download leaves no entry in the history.
+    // A tab a page or a link opened whose first load became a download has
+    // nothing to show once the download is handed on: a load that becomes
+    // a download leaves no entry in the history.
     if (_opener != Opener::Person &&
         webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(View())) == 0)
         closeRequested.Raise();
