@@ -165,7 +165,9 @@ Accessible BrowserProcess::MainWindow() const
         [&] {
             Accessible application = ApplicationOf(_pid);
             for (auto const& child : application.Children())
-                if (child.Role() == ATSPI_ROLE_FRAME && child.Name() == "Quorvi Browser")
+                // Named after its page, then the program.
+                if (std::string name = child.Name(); child.Role() == ATSPI_ROLE_FRAME &&
+                                                     (name == "Quorvi Browser" || name.ends_with(" — Quorvi Browser")))
                     return bool(window = child);
             return false;
         },
@@ -200,7 +202,7 @@ bool BrowserProcess::WaitForExit(int& status)
 bool BrowserProcess::FocusMainWindow() const
 {
     auto found = RunProgram(
-        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(_pid), "--name", "^Quorvi Browser$"});
+        {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(_pid), "--name", "Quorvi Browser$"});
     if (!found || found->empty())
         return false;
     std::string window = found->substr(0, found->find('\n'));

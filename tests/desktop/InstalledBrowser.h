@@ -44,7 +44,8 @@ public:
     // Its application in the accessibility tree, once it is there (null if
     // it did not come in time).
     Accessible Application() const;
-    // Its main window (the frame titled "Quorvi Browser"), once it is shown.
+    // Its main window (the frame titled after its page and "Quorvi Browser"),
+    // once it is shown.
     Accessible MainWindow() const;
 
     bool Running() const;

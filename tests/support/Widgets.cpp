@@ -82,13 +82,24 @@ GtkWidget* Descendant(GtkWidget* widget, std::function<bool(GtkWidget*)> const& 
 
 bool ClickMiddleOf(GtkWidget* widget)
 {
+    return ClickMiddleOf(widget, 1, {});
+}
+
+bool ClickMiddleOf(GtkWidget* widget, int button, std::vector<std::string> const& held)
+{
     graphene_point_t middle =
         GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget)) / 2, float(gtk_widget_get_height(widget)) / 2);
     graphene_point_t inWindow;
     if (!gtk_widget_compute_point(widget, GTK_WIDGET(gtk_widget_get_root(widget)), &middle, &inWindow))
         return false;
-    return bool(RunProgram(
-        {"xdotool", "mousemove", std::to_string(int(inWindow.x)), std::to_string(int(inWindow.y)), "click", "1"}));
+    std::vector<std::string> command{"xdotool", "mousemove", std::to_string(int(inWindow.x)),
+                                     std::to_string(int(inWindow.y))};
+    for (auto const& key : held)
+        command.insert(command.end(), {"keydown", key});
+    command.insert(command.end(), {"click", std::to_string(button)});
+    for (auto const& key : held)
+        command.insert(command.end(), {"keyup", key});
+    return bool(RunProgram(command));
 }
 
 bool MovePointerOver(GtkWidget* widget, double acrossWidth, double downHeight)

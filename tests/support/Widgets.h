@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
@@ -37,6 +38,9 @@ bool ClickMiddleOf(GtkWidget* widget);
 // The pointer moved, through the X server, to the point of `widget` at these
 // fractions of its width and height.
 bool MovePointerOver(GtkWidget* widget, double acrossWidth, double downHeight);
+// The same with pointer button `button` (1 to 3), the keys `held` (as
+// xdotool names them: "ctrl", "shift") held down around it.
+bool ClickMiddleOf(GtkWidget* widget, int button, std::vector<std::string> const& held);
 
 // What a window manager sends when the user clicks a window's close button
 // (WM_DELETE_WINDOW), to the X window `xid`, over a connection of its own.

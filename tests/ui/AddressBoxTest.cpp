@@ -125,6 +125,37 @@ TEST_F(AddressBoxTest, ASwitchOfTabsShowsTheSelectedTabsOwnAddress)
     EXPECT_EQ(Box(), Page().TabsPivot.SelectedIndex() == 0 ? Address("/bank") : Site().Url("/evil"));
 }
 
+TEST_F(AddressBoxTest, APageOverPlainHttpIsMarkedNotSecure)
+{
+    GtkEntry* box = GTK_ENTRY(WidgetOf(Page().UrlTextBox));
+    auto marked = [&] {
+        char const* icon = gtk_entry_get_icon_name(box, GTK_ENTRY_ICON_PRIMARY);
+        return icon && std::string(icon) == "channel-insecure-symbolic";
+    };
+    Load(0, Address("/bank"), "Банк");
+    EXPECT_FALSE(marked());
+    Load(0, Site().Url("/evil"), "Чужой");
+    ASSERT_TRUE(marked());
+    char* tooltip = gtk_entry_get_icon_tooltip_text(box, GTK_ENTRY_ICON_PRIMARY);
+    EXPECT_STREQ(tooltip, "Не защищено");
+    g_free(tooltip);
+    GtkWidget* icon = Descendant(GTK_WIDGET(box), [](GtkWidget* widget) { return GTK_IS_IMAGE(widget); });
+    ASSERT_TRUE(icon);
+    char* named =
+        gtk_test_accessible_check_property(GTK_ACCESSIBLE(icon), GTK_ACCESSIBLE_PROPERTY_LABEL, "Не защищено");
+    EXPECT_EQ(named, nullptr) << named;
+    g_free(named);
+
+    // It goes with its page: another tab's https page, and back.
+    ASSERT_TRUE(Press("ctrl+t", [&] { return Page().TabsPivot.Items().Size() == 2; }));
+    ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+    EXPECT_FALSE(marked());
+    Page().TabsPivot.SelectedIndex(0);
+    EXPECT_TRUE(marked());
+    Load(0, Address("/bank"), "Банк");
+    EXPECT_FALSE(marked());
+}
+
 TEST_F(AddressBoxTest, TypedTextStaysWithTheTabItWasTypedIn)
 {
     Load(0, Address("/bank"), "Банк");

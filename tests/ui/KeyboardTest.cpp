@@ -268,6 +268,29 @@ TEST_F(KeyboardTest, CtrlTabAndCtrlShiftTabGoRoundTheTabs)
     EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
 }
 
+TEST_F(KeyboardTest, CtrlAndADigitSelectsThatTabAndCtrl9TheLast)
+{
+    OpenTabs(3);
+    struct {
+        char const* keys;
+        FocusIn focus;
+        int selected;
+    } const rows[] = {
+        {"ctrl+1", FocusIn::AddressBox, 0},
+        {"ctrl+9", FocusIn::Page, 2},
+        {"ctrl+2", FocusIn::TabStrip, 1},
+        {"ctrl+3", FocusIn::AddressBox, 2},
+        {"ctrl+1", FocusIn::Page, 0},
+        // No fourth tab: the key leaves the strip alone (Ctrl+2 shows it came).
+        {"ctrl+4 ctrl+2", FocusIn::AddressBox, 1},
+    };
+    for (auto const& row : rows) {
+        PutFocus(row.focus);
+        EXPECT_TRUE(Press(row.keys, [&] { return Page().TabsPivot.SelectedIndex() == row.selected; }))
+            << row.keys << " gave tab " << Page().TabsPivot.SelectedIndex() << ", not " << row.selected;
+    }
+}
+
 TEST_F(KeyboardTest, ZoomKeysZoomTheSelectedTabsPageAlone)
 {
     OpenTabs(2);

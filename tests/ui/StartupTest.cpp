@@ -57,7 +57,9 @@ TEST_F(StartupTest, PageStartsWithOneSelectedHomeTabAndEveryElementConnected)
 TEST_F(StartupTest, WindowKeepsTheProductNameAndShowsTheApplicationIcon)
 {
     GtkWindow* window = ui::detail::CurrentGtkWindow();
-    EXPECT_STREQ(gtk_window_get_title(window), "Quorvi Browser");
+    // After the selected tab's page.
+    EXPECT_TRUE(WaitForTitle(0, "Домашняя"));
+    EXPECT_STREQ(gtk_window_get_title(window), "Домашняя — Quorvi Browser");
     EXPECT_STREQ(gtk_window_get_icon_name(window), platform::package::Id);
     GtkIconTheme* theme = gtk_icon_theme_get_for_display(gtk_widget_get_display(GTK_WIDGET(window)));
     EXPECT_TRUE(gtk_icon_theme_has_icon(theme, platform::package::Id));

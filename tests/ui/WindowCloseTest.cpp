@@ -1,5 +1,6 @@
 #include "support/BrowserFixture.h"
 #include "support/DialogDriver.h"
+#include "support/Files.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
 
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <sstream>
+#include <utility>
 
 namespace quorvi::test {
 namespace {
@@ -75,7 +78,7 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
     ASSERT_TRUE(PumpUntil(
         [&] {
             std::istringstream found(
-                Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "^Quorvi Browser$"}));
+                Xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid), "--name", "Quorvi Browser$"}));
             return bool(found >> main);
         },
         std::chrono::seconds(30)));
@@ -109,6 +112,106 @@ TEST(WindowCloseProgram, ClosingTheWindowWithADialogOpenEndsTheProgramCleanly)
         EXPECT_EQ(g_subprocess_get_exit_status(browser), 0);
     }
     g_object_unref(browser);
+}
+
+// The real program, started and closed as a person does, in a config
+// folder of its own.
+class KeptWindowProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char* folder = g_dir_make_tmp("quorvi-config-XXXXXX", nullptr);
+        ASSERT_TRUE(folder);
+        _config = folder;
+        g_free(folder);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(_config); }
+
+    std::filesystem::path KeptFile() const { return _config / "org.quorvi.Browser" / "window-state"; }
+
+    // Starts the program; gives its main window, or 0.
+    unsigned long Start()
+    {
+        GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
+        g_subprocess_launcher_setenv(launcher, "QUORVI_SEARCH_HOST", "127.0.0.1:9", TRUE);
+        g_subprocess_launcher_setenv(launcher, "XDG_CONFIG_HOME", _config.c_str(), TRUE);
+        _browser = g_subprocess_launcher_spawn(launcher, nullptr, QUORVI_BROWSER_PATH, nullptr);
+        g_object_unref(launcher);
+        if (!_browser)
+            return 0;
+        std::string const pid = g_subprocess_get_identifier(_browser);
+        unsigned long main = 0;
+        PumpUntil(
+            [&] {
+                std::istringstream found(
+                    Xdotool({"search", "--onlyvisible", "--pid", pid, "--name", "Quorvi Browser$"}));
+                return bool(found >> main);
+            },
+            std::chrono::seconds(30));
+        return main;
+    }
+
+    // Closes it by the window manager's close button; whether it ended.
+    bool Close(unsigned long main)
+    {
+        RequestCloseAsWindowManager(main);
+        bool const ended = PumpUntilExited(_browser, std::chrono::seconds(30));
+        if (!ended) {
+            g_subprocess_send_signal(_browser, SIGKILL);
+            g_subprocess_wait(_browser, nullptr, nullptr);
+        }
+        g_object_unref(std::exchange(_browser, nullptr));
+        return ended;
+    }
+
+    static std::pair<int, int> SizeOf(unsigned long window)
+    {
+        std::istringstream geometry(Xdotool({"getwindowgeometry", "--shell", std::to_string(window)}));
+        std::pair<int, int> size;
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("WIDTH=", 0) == 0)
+                size.first = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0)
+                size.second = std::stoi(line.substr(7));
+        }
+        return size;
+    }
+
+    std::filesystem::path _config;
+    GSubprocess* _browser = nullptr;
+};
+
+TEST_F(KeptWindowProgram, TheWindowComesBackInTheSizeItWasClosedIn)
+{
+    unsigned long main = Start();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(SizeOf(main), std::make_pair(1200, 800)) << "the first run's own size";
+    Xdotool({"windowsize", std::to_string(main), "900", "650"});
+    // Written down while the window is open, and again as it closes.
+    auto keptSize = [&] {
+        std::string const kept = ReadFile(KeptFile());
+        return kept.find("width=900") != std::string::npos && kept.find("height=650") != std::string::npos &&
+               kept.find("maximized=false") != std::string::npos;
+    };
+    ASSERT_TRUE(PumpUntil(keptSize, std::chrono::seconds(30))) << ReadFile(KeptFile());
+    std::filesystem::remove(KeptFile());
+    ASSERT_TRUE(Close(main));
+    EXPECT_TRUE(keptSize()) << ReadFile(KeptFile());
+
+    main = Start();
+    ASSERT_TRUE(main);
+    EXPECT_EQ(SizeOf(main), std::make_pair(900, 650));
+    ASSERT_TRUE(Close(main));
+
+    // A file that is no key file, or names no usable size: the program's own size.
+    for (std::string damaged : {"\x01garbage", "[Window]\nwidth=5\nheight=99999\n"}) {
+        WriteFile(KeptFile(), damaged);
+        main = Start();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(SizeOf(main), std::make_pair(1200, 800)) << damaged;
+        ASSERT_TRUE(Close(main));
+    }
 }
 
 } // namespace

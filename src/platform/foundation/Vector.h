@@ -35,6 +35,15 @@ public:
     VectorStore& operator=(VectorStore const&) = delete;
 
     std::vector<T> const& Items() const noexcept { return _items; }
+    // The owner moved the item at `from` to `to` itself (a tab dragged).
+    void Moved(uint32_t from, uint32_t to)
+    {
+        if (from >= _items.size() || to >= _items.size() || from == to)
+            return;
+        T item = std::move(_items[from]);
+        _items.erase(_items.begin() + from);
+        _items.insert(_items.begin() + to, std::move(item));
+    }
 
 private:
     friend class Vector<T>;

@@ -97,6 +97,17 @@ void PreviousTab(GtkWindow* window)
     StepTabs(window, -1);
 }
 
+// Ctrl+1 to Ctrl+8 the tab of that number, and Ctrl+9 the last (`number` 0).
+BrowserCommand SelectTabRow(int number)
+{
+    int index = number - 1;
+    return {number ? "select-tab-" + std::to_string(number) : "select-last-tab",
+            {"<Control>" + std::to_string(number ? number : 9)},
+            number ? "select tab " + std::to_string(number) : "select the last tab",
+            [index](GtkWindow* window) { return CanSelectTab(window, index); },
+            [index](GtkWindow* window) { SelectTab(window, index); }};
+}
+
 } // namespace
 
 std::vector<BrowserCommand> const& BrowserCommands()
@@ -134,6 +145,15 @@ std::vector<BrowserCommand> const& BrowserCommands()
                "select the tab before (before the first, the last)", PreviousTab, CanStepTabs),
         OnTabs("close-tab", {"<Control>w", "<Control>F4"}, "press the selected tab's close button", CloseSelectedTab,
                CanCloseSelectedTab),
+        SelectTabRow(1),
+        SelectTabRow(2),
+        SelectTabRow(3),
+        SelectTabRow(4),
+        SelectTabRow(5),
+        SelectTabRow(6),
+        SelectTabRow(7),
+        SelectTabRow(8),
+        SelectTabRow(0),
 
         // The window.
         OnTabs("fullscreen", {"F11"}, "make the window fullscreen, or no longer", ToggleFullscreen, Always),

@@ -4,12 +4,15 @@
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrontTabHistory.h"
 #include "platform/ui/HeaderButtonPresses.h"
+#include "platform/ui/LinkTabsBeside.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/TabAddressBox.h"
 #include "platform/ui/TabStripCommands.h"
 #include "platform/ui/TabStripPageKeys.h"
 #include "platform/ui/TextBoxImpl.h"
+#include "platform/ui/WebViewImpl.h"
+#include "platform/ui/WindowTitle.h"
 
 #include <algorithm>
 
@@ -58,6 +61,10 @@ public:
     PivotImpl() : FrameworkElementImpl(gtk_notebook_new())
     {
         gtk_notebook_set_scrollable(Notebook(), TRUE);
+        // The toolkit's list of every tab, by its title (a right click on
+        // the strip), for more tabs than fit.
+        gtk_notebook_popup_enable(Notebook());
+        FollowDraggedTabs();
         gtk_widget_set_hexpand(Widget(), TRUE);
         gtk_widget_set_vexpand(Widget(), TRUE);
         LetTabReachTheHeaders();
@@ -113,6 +120,43 @@ public:
             return gtk_widget_grab_focus(Widget());
         return gtk_widget_child_focus(item.Widget(), GTK_DIR_TAB_FORWARD);
     }
+
+    // A tab dragged to another place: the items keep the strip's order.
+    void FollowDraggedTabs()
+    {
+        g_signal_connect(Notebook(), "page-reordered",
+                         G_CALLBACK(+[](GtkNotebook*, GtkWidget* page, guint to, gpointer self) {
+                             static_cast<PivotImpl*>(self)->PageMoved(page, to);
+                         }),
+                         this);
+    }
+
+    void PageMoved(GtkWidget* page, guint to)
+    {
+        auto const& shown = items.Items();
+        for (std::size_t from = 0; from < shown.size(); ++from)
+            if (static_cast<PivotItemImpl&>(*shown[from].Impl()).Widget() == page)
+                items.Moved(uint32_t(from), to);
+    }
+
+    // The page of the item showing `content`, or null.
+    GtkWidget* PageShowing(GtkWidget* content) const
+    {
+        for (auto const& item : items.Items())
+            if (GtkWidget* page = static_cast<PivotItemImpl&>(*item.Impl()).Widget();
+                content && gtk_widget_is_ancestor(content, page))
+                return page;
+        return nullptr;
+    }
+
+    // Selects the tab at `index` (from 0; -1 for the last).
+    void SelectTab(int index)
+    {
+        int count = gtk_notebook_get_n_pages(Notebook());
+        if (SelectedForKeys() >= 0 && index < count)
+            gtk_notebook_set_current_page(Notebook(), index < 0 ? count - 1 : index);
+    }
+
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Controls.Pivot"; }
     GtkNotebook* Notebook() const { return GTK_NOTEBOOK(Widget()); }
 
@@ -172,6 +216,8 @@ public:
 
     // Before the items: their pages leave the notebook through it.
     detail::FrontTabHistory frontTabs{Notebook()};
+    detail::LinkTabsBeside linkTabs{Notebook()};
+    detail::WindowTitle windowTitle{Notebook()};
     std::unique_ptr<detail::TabAddressBox> addressBox;
 
     foundation::VectorStore<foundation::Object> items{"Only a PivotItem can be added to a Pivot.",
@@ -201,6 +247,10 @@ private:
         if (!pivotItem)
             throw foundation::InvalidArgumentError("Only a PivotItem can be added to a Pivot.");
         gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
+        gtk_notebook_set_tab_reorderable(Notebook(), pivotItem->Widget(), TRUE);
+        PlaceLinkTab(*pivotItem);
+        if (auto* view = dynamic_cast<WebViewImpl*>(pivotItem->content.Impl().get()))
+            windowTitle.Added(pivotItem->Widget(), view->Tab().shared_from_this());
         // The page would never give its reference back; the item's own and
         // the tab's (its parent) keep the label alive while it is shown.
         if (NotebookKeepsRemovedTabLabels())
@@ -209,6 +259,18 @@ private:
             addressBox->Added(*pivotItem);
         AnnounceHeaders();
         pivotItem->AnnounceHeader();
+    }
+
+    // A tab opened from a link goes beside the tab whose page it was on.
+    void PlaceLinkTab(PivotItemImpl& item)
+    {
+        auto* view = dynamic_cast<WebViewImpl*>(item.content.Impl().get());
+        std::optional<web::LinkTabPlacement> placement = view ? view->Tab().TakeLinkPlacement() : std::nullopt;
+        if (!placement)
+            return;
+        auto opener = placement->opener.lock();
+        if (GtkWidget* openerPage = opener ? PageShowing(opener->Widget()) : nullptr)
+            linkTabs.Added(item.Widget(), openerPage, placement->inFront);
     }
 
     // GTK 4.18's notebook names every tab anew ("Page 1") as pages come and
@@ -225,6 +287,8 @@ private:
         if (addressBox)
             addressBox->Removing(item);
         frontTabs.Forget(item.Widget());
+        linkTabs.Forget(item.Widget());
+        windowTitle.Forget(item.Widget());
         gtk_notebook_remove_page(Notebook(), int(index));
         AnnounceHeaders();
     }
@@ -265,6 +329,18 @@ void CloseSelectedTab(GtkWindow* window)
 {
     if (PivotImpl* tabs = TabStripOnScreen(window))
         tabs->PressCloseButton(tabs->SelectedForKeys());
+}
+
+bool CanSelectTab(GtkWindow* window, int index)
+{
+    PivotImpl* tabs = TabStripOnScreen(window);
+    return tabs && tabs->SelectedForKeys() >= 0 && index < gtk_notebook_get_n_pages(tabs->Notebook());
+}
+
+void SelectTab(GtkWindow* window, int index)
+{
+    if (PivotImpl* tabs = TabStripOnScreen(window))
+        tabs->SelectTab(index);
 }
 
 void CloseTabShowing(GtkWidget* content)
@@ -324,7 +400,9 @@ void Pivot::SelectedIndex(int32_t index) const
     auto const& items = ImplOf(*this).items.Items();
     if (index < 0 || std::size_t(index) >= items.size())
         throw foundation::OutOfRangeError(index, items.size());
-    gtk_notebook_set_current_page(ImplOf(*this).Notebook(), index);
+    auto& impl = ImplOf(*this);
+    if (!impl.linkTabs.Select(static_cast<PivotItemImpl&>(*items[std::size_t(index)].Impl()).Widget()))
+        gtk_notebook_set_current_page(impl.Notebook(), index);
 }
 
 } // namespace platform::ui

@@ -16,7 +16,11 @@ using ItemCollection = foundation::Vector<foundation::Object>;
 
 // The tab container. After a removal it picks the selection on its own; a
 // tab that closes itself while in front (a web view's, see WebView.h) hands
-// the front back to the tab that was in front before it.
+// the front back to the tab that was in front before it. A web view opened
+// from a link of another tab's page (see WebView.h) goes right after that
+// tab when it is added; asked to select it next, the Pivot does so only
+// for a link opened in front, and otherwise leaves the selection as it is.
+// The person may drag tabs to other places: the items follow.
 class Pivot : public foundation::Handle<PivotImpl, FrameworkElement> {
 public:
     using Handle::Handle;

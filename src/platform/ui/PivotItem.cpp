@@ -86,6 +86,11 @@ void PivotItemImpl::AnnounceHeader()
         gtk_accessible_reset_relation(GTK_ACCESSIBLE(tab), GTK_ACCESSIBLE_RELATION_LABELLED_BY);
         gtk_accessible_update_property(GTK_ACCESSIBLE(tab), GTK_ACCESSIBLE_PROPERTY_LABEL, title.c_str(), -1);
     }
+    // The header may cut the title short: the whole of it shows over the
+    // tab and in the strip's list of tabs.
+    gtk_widget_set_tooltip_text(tabLabel.get(), title.empty() ? nullptr : title.c_str());
+    if (GtkWidget* notebook = gtk_widget_get_ancestor(Widget(), GTK_TYPE_NOTEBOOK))
+        gtk_notebook_set_menu_label_text(GTK_NOTEBOOK(notebook), Widget(), title.c_str());
     ForEachElement(header, [&](FrameworkElement const& element) {
         auto button = element.try_as<Button>();
         if (!button || !button.AccessibleName().empty())

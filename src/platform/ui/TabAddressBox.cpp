@@ -37,7 +37,7 @@ struct TabAddressBox::Tab {
 };
 
 TabAddressBox::TabAddressBox(GtkNotebook* notebook, std::shared_ptr<TextBoxImpl> box)
-    : _notebook(notebook), _box(std::move(box))
+    : _notebook(notebook), _box(std::move(box)), _insecure(GTK_ENTRY(_box->Widget()))
 {
     // Before the switch, the tab being left is still the notebook's current
     // one; after it, the new one is.
@@ -120,7 +120,10 @@ void TabAddressBox::OnSwitched()
 
 void TabAddressBox::OnCommitted(Tab& tab)
 {
-    if (&tab == Selected() && !PersonIsTyping())
+    if (&tab != Selected())
+        return;
+    _insecure.Show(tab.shown);
+    if (!PersonIsTyping())
         _box->ShowText(tab.Address(), false);
 }
 
@@ -138,6 +141,7 @@ bool TabAddressBox::PersonIsTyping() const
 
 void TabAddressBox::Show(Tab& tab)
 {
+    _insecure.Show(tab.shown);
     // The typing is the box's again, until the tab goes out of sight.
     if (auto typed = std::exchange(tab.typed, std::nullopt))
         _box->ShowText(*typed, true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/InsecurePageMark.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +25,8 @@ namespace detail {
 // with it, and no page's address replaces it while the person is typing
 // (the box focused and edited). Sending it (the tab asked to go somewhere)
 // ends the typing; the box then keeps the text until the page reached
-// replaces it.
+// replaces it. A page in sight that came over plain http is marked «Не
+// защищено» (InsecurePageMark).
 class TabAddressBox {
 public:
     TabAddressBox(GtkNotebook* notebook, std::shared_ptr<TextBoxImpl> box);
@@ -49,6 +52,7 @@ private:
 
     GtkNotebook* _notebook; // owns us, through its element
     std::shared_ptr<TextBoxImpl> _box;
+    InsecurePageMark _insecure;
     std::vector<std::unique_ptr<Tab>> _tabs;
     unsigned long _switching = 0;
     unsigned long _switched = 0;

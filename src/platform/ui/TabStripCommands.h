@@ -14,5 +14,8 @@ bool CanStepTabs(GtkWindow* window);
 void StepTabs(GtkWindow* window, int step);
 bool CanCloseSelectedTab(GtkWindow* window);
 void CloseSelectedTab(GtkWindow* window);
+// Select the tab at `index` (from 0; -1 for the last), when there is one.
+bool CanSelectTab(GtkWindow* window, int index);
+void SelectTab(GtkWindow* window, int index);
 
 } // namespace platform::ui::detail

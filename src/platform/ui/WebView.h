@@ -62,7 +62,12 @@ struct WebViewImpl;
 // addresses ever get that far, and the engine's own rules decide which
 // pages and frames may open one. Shown in a tab of a Pivot, such a view
 // closes its tab itself (as its close button does) when its page calls
-// window.close(), or when its first load became a download.
+// window.close(), or when its first load became a download. A link the
+// person opens in a tab of its own (a middle or Ctrl click, the link's
+// menu) raises NewWindowRequested too, with a view related to this one
+// that loads the link once the request is handled; its tab also closes
+// when its first load became a download, and goes beside this view's tab
+// in a Pivot (see Pivot.h).
 //
 // What a page does without the person's action is limited: it may start one
 // download, then one more for each key or button pressed on it (an address

@@ -8,7 +8,9 @@
 #include "platform/ui/CurrentWindow.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/WindowCloseRequests.h"
+#include "platform/ui/WindowState.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -37,15 +39,30 @@ struct WindowImpl final : foundation::ObjectImpl {
         window = foundation::GObjectPtr<GtkWindow>::Ref(GTK_WINDOW(created));
         gtk_window_set_title(window.get(), package::DisplayName);
         gtk_window_set_default_size(window.get(), 1200, 800);
+        // The application's window keeps its size between runs.
+        if (application) {
+            state.emplace(window.get(), detail::KeptWindowFile());
+            g_signal_connect_swapped(window.get(), "close-request", G_CALLBACK(+[](WindowImpl* self) -> gboolean {
+                                         self->state->Save();
+                                         return FALSE;
+                                     }),
+                                     this);
+        }
         UseOwnIcons();
         gtk_window_set_icon_name(window.get(), package::Id);
         CloseDialogsOnCloseRequest(window.get());
         detail::InstallCommands(window.get());
     }
-    ~WindowImpl() override { gtk_window_destroy(window.get()); }
+    ~WindowImpl() override
+    {
+        g_signal_handlers_disconnect_by_data(window.get(), this);
+        state.reset();
+        gtk_window_destroy(window.get());
+    }
     std::string RuntimeClassName() const override { return "Windows.UI.Xaml.Window"; }
 
     foundation::GObjectPtr<GtkWindow> window;
+    std::optional<detail::WindowState> state;
     foundation::Object content;
 };
 
@@ -92,6 +109,8 @@ void Window::Activate() const
 void Window::Close() const
 {
     auto& impl = ImplOf(*this);
+    if (impl.state)
+        impl.state->Save();
     gtk_window_set_child(impl.window.get(), nullptr);
     impl.content = nullptr;
     if (CurrentImpl().get() == &impl)

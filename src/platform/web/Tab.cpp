@@ -3,6 +3,7 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/web/DocumentTitle.h"
 #include "platform/web/EngineViewObject.h"
+#include "platform/web/LinkTabs.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
@@ -38,7 +39,7 @@ foundation::Uri UriOrNull(char const* text)
 std::shared_ptr<Tab> Tab::New()
 {
     NewView made = NewEngineView();
-    auto tab = std::shared_ptr<Tab>(new Tab(made.view, false));
+    auto tab = std::shared_ptr<Tab>(new Tab(made.view, Opener::Person));
     // A process may stop answering while it waits: the tab must not wait on it for good.
     if (made.onWaitingProcess)
         tab->_spareTakeover.emplace(
@@ -46,9 +47,9 @@ std::shared_ptr<Tab> Tab::New()
     return tab;
 }
 
-Tab::Tab(GtkWidget* engineView, bool openedByPage)
+Tab::Tab(GtkWidget* engineView, Opener opener)
     : _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(engineView))),
-      _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _openedByPage(openedByPage),
+      _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _opener(opener),
       _question(View()), _findBar(View()), _authentication(View(), _question), _downloads(View(), _question),
       _input(
           View(),
@@ -133,6 +134,10 @@ void Tab::ConnectEngineSignals()
         {"context-menu",
          G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult* hit, Tab* self) -> gboolean {
              KeepOfferedMenuItems(menu);
+             OfferLinkInNewTab(menu, hit, [tab = self->weak_from_this()](std::string const& uri) {
+                 if (auto opener = tab.lock())
+                     opener->OpenLinkInNewTab(uri, false);
+             });
              self->_typing.ContextMenuOpens(webkit_hit_test_result_context_is_editable(hit));
              return FALSE;
          })},
@@ -244,6 +249,10 @@ void Tab::EndWebProcessThen(std::function<void()> then)
 
 bool Tab::OnDecidePolicy(WebKitPolicyDecision* decision, int type)
 {
+    if (auto link = TakeLinkClick(decision, type)) {
+        OpenLinkInNewTab(link->uri, link->inFront);
+        return true;
+    }
     if (DecidePagePolicy(decision, type))
         return true;
     // Let through: to be made, and remembered for recovery.
@@ -266,7 +275,7 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
     if (!_activation.TakeNewWindow())
         return nullptr;
     NewWindowRequest asked;
-    asked.tab = std::shared_ptr<Tab>(new Tab(NewRelatedEngineView(View()), true));
+    asked.tab = std::shared_ptr<Tab>(new Tab(NewRelatedEngineView(View()), Opener::Page));
     asked.tab->_source = UriOrNull(uri);
     // Opened in this page's process, which they may go on sharing.
     asked.tab->_unload.OpenedBy(_unload);
@@ -276,6 +285,27 @@ GtkWidget* Tab::OnCreate(WebKitNavigationAction* action)
     // The engine takes no reference of its own: whoever shows the view
     // keeps it, and a view nobody took goes with the request.
     return asked.handled ? GTK_WIDGET(asked.tab->View()) : nullptr;
+}
+
+// The same road as a window the page opens: a view related to this one, in
+// this page's process, and only for an http or https address (the caller
+// checked); the tab loads it as an address the person asked for, which
+// passes the engine's checks and the tab's policy like any other.
+void Tab::OpenLinkInNewTab(std::string const& uri, bool inFront)
+{
+    foundation::Uri address = UriOrNull(uri.c_str());
+    if (!address)
+        return;
+    NewWindowRequest asked;
+    asked.tab = std::shared_ptr<Tab>(new Tab(NewRelatedEngineView(View()), Opener::PersonFromLink));
+    asked.tab->_source = address;
+    asked.tab->_unload.OpenedBy(_unload);
+    asked.tab->_linkPlacement = LinkTabPlacement{weak_from_this(), inFront};
+    asked.uri = asked.tab->_source;
+    asked.opener = UriOrNull(webkit_web_view_get_uri(View()));
+    newWindowRequested.Raise(asked);
+    if (asked.handled)
+        asked.tab->Load(asked.uri);
 }
 
 // The page's script dialog is answered here, unseen, or asked over the page
@@ -306,7 +336,7 @@ bool Tab::OnPrint()
 // or its history holds one entry. No script closes a tab the person opened.
 void Tab::OnCloseAsked()
 {
-    if (_openedByPage)
+    if (_opener == Opener::Page)
         closeRequested.Raise();
 }
 
@@ -368,10 +398,11 @@ void Tab::ReportUnviewable(std::string const& uri, std::string const& mediaType,
     // The address holds the download until a run takes it, or lets it go.
     foundation::detail::Attach(address, std::move(claim));
     unviewableContent.Raise(address, mediaType, suggestedName);
-    // A window a page opened whose first load became a download has nothing
-    // to show once the download is handed on: a load that becomes a
-    // download leaves no entry in the history.
-    if (_openedByPage && webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(View())) == 0)
+    // A tab a page or a link opened whose first load became a download has
+    // nothing to show once the download is handed on: a load that becomes
+    // a download leaves no entry in the history.
+    if (_opener != Opener::Person &&
+        webkit_back_forward_list_get_length(webkit_web_view_get_back_forward_list(View())) == 0)
         closeRequested.Raise();
 }
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _WebKitWebView WebKitWebView;
@@ -47,6 +48,13 @@ struct NewWindowRequest {
     foundation::Uri uri{nullptr};
     foundation::Uri opener{nullptr};
     bool handled = false;
+};
+
+// Where a tab opened from a link of another tab's page goes: beside its
+// opener, and in front or behind it.
+struct LinkTabPlacement {
+    std::weak_ptr<Tab> opener;
+    bool inFront = false;
 };
 
 // One tab's page: the engine's view, the widgets laid over it (the find
@@ -106,14 +114,21 @@ public:
     // opened had nothing to show but a download: its tab should go.
     foundation::Event<> closeRequested;
 
+    // How the tab opened from a link of another's page is to be placed,
+    // once: whoever shows it asks as it does.
+    std::optional<LinkTabPlacement> TakeLinkPlacement() { return std::exchange(_linkPlacement, std::nullopt); }
+
     // How many checks found that the page had to stay, and whether its
     // process was ended while nobody looked (for tests).
     PageUnload const& Unload() const { return _unload; }
 
 private:
-    // Takes a new (floating) engine view as its own; `openedByPage` for
-    // the window a page asked for.
-    Tab(GtkWidget* engineView, bool openedByPage);
+    // Who opened the tab: the person, a page's script or its link to a new
+    // window, or the person from a link on a page (a middle click, say).
+    enum class Opener { Person, Page, PersonFromLink };
+
+    // Takes a new (floating) engine view as its own.
+    Tab(GtkWidget* engineView, Opener opener);
 
     void ConnectEngineSignals();
     void OnLoadChanged(int event); // a WebKitLoadEvent
@@ -121,6 +136,8 @@ private:
     void OnWebProcessEnded();
     bool OnDecidePolicy(WebKitPolicyDecision* decision, int type);
     GtkWidget* OnCreate(WebKitNavigationAction* action);
+    // A link the person opens in a tab of its own, related to this one.
+    void OpenLinkInNewTab(std::string const& uri, bool inFront);
     bool OnScriptDialog(WebKitScriptDialog* dialog);
     bool OnPrint();
     void OnCloseAsked();
@@ -135,7 +152,8 @@ private:
 
     foundation::GObjectPtr<WebKitWebView> _view;
     foundation::GObjectPtr<GtkWidget> _widget;
-    bool const _openedByPage = false;
+    Opener const _opener = Opener::Person;
+    std::optional<LinkTabPlacement> _linkPlacement;
 
     // The question first: the others ask through it.
     PageQuestion _question;
