@@ -378,6 +378,8 @@ void Tab::OnTitleRead(JSCValue* value)
     foundation::Uri reached = UriOrNull(webkit_web_view_get_uri(View()));
     if (reached)
         _source = reached;
+    _visits.Completed({ShownAddress(), !_loadFailed, _recovery.AnswersPost(), _recovery.ShowsOwnPage()},
+                      _documentTitle);
     navigationCompleted.Raise(reached, !_loadFailed);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/web/SiteAuthentication.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/UserActivation.h"
+#include "platform/web/VisitRecording.h"
 #include "platform/web/WebProcessRecovery.h"
 
 #include <functional>
@@ -142,6 +143,7 @@ private:
     WebProcessRecovery _recovery;
     PageLeaving _leaving;
     PageUnload _unload;
+    VisitRecording _visits;
     std::optional<SpareTakeover> _spareTakeover;
 
     foundation::Uri _source{nullptr};
