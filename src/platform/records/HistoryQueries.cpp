@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace platform::records {
@@ -28,6 +30,11 @@ public:
     Statement& Bind(int index, std::string const& text)
     {
         sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int index, double number)
+    {
+        sqlite3_bind_double(_statement, index, number);
         return *this;
     }
     Statement& Bind(int index, long long number)
@@ -91,6 +98,34 @@ void Exec(sqlite3* database, char const* sql)
     sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
 }
 
+// Frecency: every visit counts, and counts half as much 3.5 days later. As
+// visit_count · 2^(-(now - last_visit) / halfLife), whose order is the same
+// whenever now is, it is kept as its logarithm with now left out:
+// ln(visit_count) + last_visit · ln 2 / halfLife, so that an index can
+// hold the order.
+constexpr double halfLifeMicroseconds = 3.5 * 24 * 3600 * 1e6;
+
+double Rank(long long visitCount, long long lastVisit)
+{
+    return std::log(static_cast<double>(std::max(visitCount, 1LL))) +
+           static_cast<double>(lastVisit) * std::log(2.0) / halfLifeMicroseconds;
+}
+
+void Rerank(sqlite3* database, long long place)
+{
+    long long count = 0;
+    long long last = 0;
+    {
+        Statement read(database, "SELECT visit_count, last_visit FROM places WHERE id = ?1");
+        read.Bind(1, place);
+        if (!read.Step())
+            return;
+        count = read.Number(0);
+        last = read.Number(1);
+    }
+    Statement(database, "UPDATE places SET rank = ?2 WHERE id = ?1").Bind(1, place).Bind(2, Rank(count, last)).Run();
+}
+
 // A place's count and latest visit, from its visits; a place with none left
 // is forgotten.
 void Recount(sqlite3* database, long long place)
@@ -101,6 +136,7 @@ void Recount(sqlite3* database, long long place)
         .Bind(1, place)
         .Run();
     Statement(database, "DELETE FROM places WHERE id = ?1 AND visit_count = 0").Bind(1, place).Run();
+    Rerank(database, place);
 }
 
 } // namespace
@@ -118,25 +154,30 @@ void InsertVisit(sqlite3* database, std::string const& address, std::string cons
         .Bind(3, MatchingText(title, address))
         .Bind(4, visitedAt)
         .Run();
-    Statement(database, "INSERT INTO visits (place, visited_at) SELECT id, ?2 FROM places WHERE address = ?1")
-        .Bind(1, address)
+    long long place = 0;
+    {
+        Statement id(database, "SELECT id FROM places WHERE address = ?1");
+        id.Bind(1, address);
+        if (id.Step())
+            place = id.Number(0);
+    }
+    Statement(database, "INSERT INTO visits (place, visited_at) VALUES (?1, ?2)")
+        .Bind(1, place)
         .Bind(2, visitedAt)
         .Run();
+    Rerank(database, place);
     Exec(database, "COMMIT");
 }
 
-std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, long long now, int count)
+std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, int count)
 {
     std::vector<PageSuggestion> pages;
     TypedWords words(database, typed);
     if (words.Blank())
         return pages;
-    // Frecency: each visit counts, and a page last visited a week ago
-    // counts a third of one visited today (half-weight after 3.5 days).
-    Statement query(database, "SELECT address, title FROM places WHERE matches_typed(matching)"
-                              " ORDER BY visit_count / (1.0 + (?1 - last_visit) / 302400000000.0) DESC,"
-                              " last_visit DESC LIMIT ?2");
-    query.Bind(1, now).Bind(2, static_cast<long long>(count));
+    Statement query(database, "SELECT address, title FROM places INDEXED BY places_by_rank"
+                              " WHERE matches_typed(matching) ORDER BY rank DESC LIMIT ?1");
+    query.Bind(1, static_cast<long long>(count));
     while (query.Step())
         pages.push_back({query.Text(0), query.Text(1)});
     return pages;

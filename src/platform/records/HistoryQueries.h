@@ -31,9 +31,8 @@ void InsertVisit(sqlite3* database, std::string const& address, std::string cons
 
 // The pages whose title or address hold every word of `typed` (or of it in
 // the other keyboard layout), the most often and most recently visited
-// first, as of `now`.
-std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, long long now,
-                                         int count = suggestionCount);
+// first.
+std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, int count = suggestionCount);
 
 // The visits, newest first, of pages that `search` finds ("" for all).
 std::vector<Visit> ListVisits(sqlite3* database, std::string const& search, int count);

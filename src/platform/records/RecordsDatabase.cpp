@@ -68,7 +68,8 @@ int TryOpen(std::string const& path, sqlite3*& opened, std::string& words)
         answer = sqlite3_exec(database, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     if (answer == SQLITE_OK)
         answer =
-            sqlite3_exec(database, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+            sqlite3_exec(database, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32000",
+                         nullptr, nullptr, nullptr);
     if (answer == SQLITE_OK)
         answer = MigrateForward(database);
     words = database ? sqlite3_errmsg(database) : sqlite3_errstr(answer);

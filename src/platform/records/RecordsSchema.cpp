@@ -14,14 +14,19 @@ namespace {
 // places too, as tables of their own in later steps.
 constexpr char const* steps[] = {
     // 0 → 1: history. `matching` is the folded title and address that
-    // typed words are looked for in (HistoryMatching.h).
+    // typed words are looked for in (HistoryMatching.h); `rank` orders the
+    // places by how often and how recently they were visited (HistoryQueries).
     "CREATE TABLE places ("
     "  id INTEGER PRIMARY KEY,"
     "  address TEXT NOT NULL UNIQUE,"
     "  title TEXT NOT NULL DEFAULT '',"
     "  matching TEXT NOT NULL DEFAULT '',"
     "  visit_count INTEGER NOT NULL DEFAULT 0,"
-    "  last_visit INTEGER NOT NULL DEFAULT 0);"
+    "  last_visit INTEGER NOT NULL DEFAULT 0,"
+    "  rank REAL NOT NULL DEFAULT 0);"
+    // Suggestions walk the places best first and stop at the eighth match;
+    // the matching text in the index spares reading the rows that miss.
+    "CREATE INDEX places_by_rank ON places(rank DESC, matching);"
     "CREATE TABLE visits ("
     "  id INTEGER PRIMARY KEY,"
     "  place INTEGER NOT NULL REFERENCES places(id) ON DELETE CASCADE,"

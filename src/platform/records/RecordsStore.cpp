@@ -134,7 +134,7 @@ void Store::Suggest(std::string typed, std::function<void(std::vector<PageSugges
         _state,
         [typed = std::move(typed), found, asked, state](sqlite3* database) {
             if (asked == state->latestSuggestion)
-                *found = SuggestPages(database, typed, Now());
+                *found = SuggestPages(database, typed);
         },
         [answer = std::move(answer), found, asked, state] {
             if (asked == state->latestSuggestion)

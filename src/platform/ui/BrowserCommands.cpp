@@ -18,6 +18,7 @@
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
+#include "platform/web/HistoryPages.h"
 #include "platform/web/PageCommands.h"
 
 #include <gtk/gtk.h>
@@ -95,6 +96,8 @@ std::vector<BrowserCommand> const& BrowserCommands()
                [](Page const& page) { web::ZoomOut(page.view); }),
         OnPage("zoom-back", {"<Control>0", "<Control>KP_0"}, "the page back to its own size",
                [](Page const& page) { web::ZoomBack(page.view); }),
+        OnPage("history", {"<Control>h"}, "show the history, a page of the browser's own",
+               [](Page const& page) { web::ShowHistory(page.view); }),
         OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
                [](Page const& page) { web::Find(page.findBar); }),
 

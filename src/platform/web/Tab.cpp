@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/web/DocumentTitle.h"
+#include "platform/web/HistoryPages.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
@@ -70,6 +71,7 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
     LayOverPage(Widget(), _question.Widget());
     ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), tabKey, this);
+    ServeHistoryPages(View());
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
     gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
