@@ -1,4 +1,4 @@
-// How long the address box's suggestions take with a large history: the
+// How long the store takes to answer the address box with a large history: the
 // store filled with N pages (default 100000), then for each of a set of
 // typed texts, the time from asking the store (as a keystroke does) to its
 // answer back on the main loop. Prints p50 and p99 in milliseconds. The
