@@ -3,6 +3,7 @@
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
+#include "support/RunProgram.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
@@ -77,6 +78,29 @@ protected:
 
     std::string Box() const { return Page().UrlTextBox.Text(); }
 
+    // A real click in the middle of a row of the list, which is a surface of
+    // its own, placed against the window's (at the screen's origin).
+    static bool ClickOnRow(GtkWidget* row)
+    {
+        // Once it is laid out on its surface.
+        if (!PumpUntil([&] { return gtk_widget_get_mapped(row) && gtk_widget_get_height(row) > 0; }))
+            return false;
+        PumpPending();
+        GtkNative* list = gtk_widget_get_native(row);
+        graphene_point_t middle =
+            GRAPHENE_POINT_INIT(float(gtk_widget_get_width(row)) / 2, float(gtk_widget_get_height(row)) / 2);
+        graphene_point_t inList;
+        if (!gtk_widget_compute_point(row, GTK_WIDGET(list), &middle, &inList))
+            return false;
+        double shadowX = 0;
+        double shadowY = 0;
+        gtk_native_get_surface_transform(list, &shadowX, &shadowY);
+        GdkPopup* popup = GDK_POPUP(gtk_native_get_surface(list));
+        int x = gdk_popup_get_position_x(popup) + int(shadowX + inList.x);
+        int y = gdk_popup_get_position_y(popup) + int(shadowY + inList.y);
+        return bool(RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+    }
+
     void Type(std::string const& text) const
     {
         ASSERT_TRUE(ClickMiddleOf(Entry()));
@@ -144,7 +168,7 @@ TEST_F(AddressSuggestionsTest, AClickOnASuggestionGoesToIt)
 {
     Type("ckjdfhm");
     ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 1; }));
-    gtk_widget_activate(GTK_WIDGET(gtk_list_box_get_row_at_index(List(), 0)));
+    ASSERT_TRUE(ClickOnRow(GTK_WIDGET(gtk_list_box_get_row_at_index(List(), 0))));
     ASSERT_TRUE(WaitForTitle(0, "dictionary"));
     EXPECT_FALSE(ListShows());
     EXPECT_EQ(Site().RequestCount("/dictionary"), 1);
