@@ -167,7 +167,10 @@ TEST_F(AddressSuggestionsTest, DownAndUpChooseEscClosesLeavingTheTypedTextAndEnt
 TEST_F(AddressSuggestionsTest, AClickOnASuggestionGoesToIt)
 {
     Type("ckjdfhm");
-    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 1; }));
+    // The answer to the last key in, the list as it stays.
+    bool answered = false;
+    Store::Browser().WhenDone([&] { answered = true; });
+    ASSERT_TRUE(PumpUntil([&] { return answered && Listed().size() == 1; }));
     ASSERT_TRUE(ClickOnRow(GTK_WIDGET(gtk_list_box_get_row_at_index(List(), 0))));
     ASSERT_TRUE(WaitForTitle(0, "dictionary"));
     EXPECT_FALSE(ListShows());

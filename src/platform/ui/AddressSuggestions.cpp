@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::ui::detail {
@@ -30,6 +31,12 @@ GtkWidget* RowFor(records::PageSuggestion const& page)
     // The keyboard stays in the box.
     gtk_widget_set_focusable(row, FALSE);
     return row;
+}
+
+bool SamePages(std::vector<records::PageSuggestion> const& one, std::vector<records::PageSuggestion> const& other)
+{
+    return std::equal(one.begin(), one.end(), other.begin(), other.end(),
+                      [](auto const& a, auto const& b) { return a.address == b.address && a.title == b.title; });
 }
 
 } // namespace
@@ -105,7 +112,9 @@ void AddressSuggestions::OnTextChanged()
         return;
     }
     _typed = gtk_editable_get_text(_box->Editable());
+    // Typing goes on from the text as it is now: nothing is chosen.
     _chosen = -1;
+    gtk_list_box_unselect_all(GTK_LIST_BOX(_list));
     if (_typed.find_first_not_of(" \t") == std::string::npos) {
         // An empty question supersedes any still on its way.
         records::Store::Browser().Suggest("", [](std::vector<records::PageSuggestion>) {});
@@ -126,6 +135,9 @@ void AddressSuggestions::OnAnswer(std::string const& asked, std::vector<records:
         Hide();
         return;
     }
+    // The same list again (a key that finds the same pages) stays as it is.
+    if (Showing() && SamePages(pages, _pages))
+        return;
     _pages = std::move(pages);
     _chosen = -1;
     while (GtkWidget* row = gtk_widget_get_first_child(_list))
