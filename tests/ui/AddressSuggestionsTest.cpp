@@ -7,6 +7,7 @@
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
+#include <webkit/webkit.h>
 
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ protected:
         BrowserTest::SetUpTestSuite();
         for (char const* path : {"/python", "/os", "/dictionary", "/other"})
             Site().Serve(path, HtmlPage(path + 1, path + 1), "text/html; charset=utf-8");
+        // Shows, and never ends loading.
+        LoopbackServer::Response endless;
+        endless.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        endless.body = HtmlPage("endless", "endless") + std::string(4096, ' ');
+        endless.chunkSize = 1024;
+        endless.lastPieceWaitsFor = [] { return false; };
+        Site().Serve("/endless", endless);
     }
 
     void SetUp() override
@@ -162,6 +170,19 @@ TEST_F(AddressSuggestionsTest, DownAndUpChooseEscClosesLeavingTheTypedTextAndEnt
     EXPECT_EQ(Site().RequestCount("/os"), 1);
     EXPECT_EQ(Site().RequestCount("/python"), 0);
     EXPECT_EQ(Home().RequestCount("/search"), 0);
+}
+
+TEST_F(AddressSuggestionsTest, EscWhileAPageLoadsClosesTheSuggestionsFirstAndThenStopsTheLoad)
+{
+    WebViewOf(0).Navigate(platform::foundation::Uri(Site().Url("/endless")));
+    auto loading = [&] { return webkit_web_view_is_loading(EngineViewOf(WebViewOf(0))); };
+    ASSERT_TRUE(PumpUntil([&] { return loading() && Site().RequestCount("/endless") == 1; }));
+    Type("python");
+    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 2; }));
+    ASSERT_TRUE(Press("Escape", [&] { return !ListShows(); }));
+    EXPECT_TRUE(loading());
+    EXPECT_EQ(Box(), "python");
+    ASSERT_TRUE(Press("Escape", [&] { return !loading(); }));
 }
 
 TEST_F(AddressSuggestionsTest, AClickOnASuggestionGoesToIt)

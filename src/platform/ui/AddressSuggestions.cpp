@@ -12,6 +12,8 @@
 namespace platform::ui::detail {
 namespace {
 
+constexpr char const* suggestionsKey = "quorvi-address-suggestions";
+
 GtkWidget* RowFor(records::PageSuggestion const& page)
 {
     GtkWidget* lines = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -58,6 +60,7 @@ AddressSuggestions::AddressSuggestions(std::shared_ptr<TextBoxImpl> box) : _box(
     gtk_widget_set_halign(_popover, GTK_ALIGN_START);
     gtk_widget_set_focusable(_popover, FALSE);
     gtk_widget_set_parent(_popover, entry);
+    g_object_set_data(G_OBJECT(entry), suggestionsKey, this);
 
     g_signal_connect_swapped(entry, "changed", G_CALLBACK(+[](AddressSuggestions* self) { self->OnTextChanged(); }),
                              this);
@@ -83,6 +86,7 @@ AddressSuggestions::~AddressSuggestions()
     *_alive = false;
     GtkWidget* entry = _box->Widget();
     g_signal_handlers_disconnect_by_data(entry, this);
+    g_object_set_data(G_OBJECT(entry), suggestionsKey, nullptr);
     gtk_widget_remove_controller(entry, _keys);
     gtk_widget_remove_controller(entry, _focus);
     g_signal_handlers_disconnect_by_data(_list, this);
@@ -216,6 +220,14 @@ void AddressSuggestions::PutInBox(std::string const& text)
     _putting = false;
     _box->textChangedByUser = true;
     gtk_editable_set_position(_box->Editable(), -1);
+}
+
+bool SuggestionsShowAtFocus(GtkRoot* root)
+{
+    for (GtkWidget* widget = root ? gtk_root_get_focus(root) : nullptr; widget; widget = gtk_widget_get_parent(widget))
+        if (auto* suggestions = static_cast<AddressSuggestions*>(g_object_get_data(G_OBJECT(widget), suggestionsKey)))
+            return suggestions->Showing();
+    return false;
 }
 
 } // namespace platform::ui::detail

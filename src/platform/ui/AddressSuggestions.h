@@ -8,6 +8,7 @@
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkEventController GtkEventController;
+typedef struct _GtkRoot GtkRoot;
 
 namespace platform::ui {
 
@@ -54,6 +55,10 @@ private:
     bool _putting = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
+
+// Whether the keyboard is in an address box whose suggestions show: Esc is
+// theirs then, before the browser's own (stopping a load).
+bool SuggestionsShowAtFocus(GtkRoot* root);
 
 } // namespace detail
 } // namespace platform::ui

@@ -15,6 +15,7 @@
 
 #include "platform/ui/BrowserCommands.h"
 
+#include "platform/ui/AddressSuggestions.h"
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
@@ -56,6 +57,8 @@ BrowserCommand OnTabs(std::string name, std::vector<std::string> keys, std::stri
 
 bool EscapeApplies(Page const& page)
 {
+    if (SuggestionsShowAtFocus(gtk_widget_get_root(GTK_WIDGET(page.view))))
+        return false;
     return web::StopOrCloseApplies(page.view, page.findBar, page.question);
 }
 
