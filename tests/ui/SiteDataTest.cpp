@@ -393,6 +393,9 @@ TEST_F(SiteDataTest, AStoreThatCannotBeReadIsMovedAsideAndAFreshOneLasts)
         databases.push_back(database);
     std::vector<fs::path> stores(std::size(rows));
     for (fs::path const& database : databases) {
+        // The browser's own records, which it opens itself (RecordsStoreTests).
+        if (database.filename() == "records.sqlite")
+            continue;
         std::size_t row = 0;
         while (row < std::size(rows) && !database.filename().string().starts_with(rows[row].file))
             ++row;

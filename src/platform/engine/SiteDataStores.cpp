@@ -116,9 +116,9 @@ bool Move(std::string const& from, std::string const& to, foundation::GErrorOut&
                        error.get());
 }
 
-// Moves the store, then its companions, to the first aside name that is
-// free; gives that name, or "" and why it could not.
-std::string MoveAside(std::string const& path, std::string& why)
+} // namespace
+
+std::string MoveStoreAside(std::string const& path, std::string& why)
 {
     for (int attempt = 1; attempt <= 100; ++attempt) {
         std::string aside = AsideName(path, attempt);
@@ -139,6 +139,8 @@ std::string MoveAside(std::string const& path, std::string& why)
     return "";
 }
 
+namespace {
+
 void SetAside(std::string const& folder, std::vector<StoreLocation> const& locations, std::vector<SetAsideStore>& found)
 {
     // The folder itself may be a link (its own check let it be), which
@@ -151,7 +153,7 @@ void SetAside(std::string const& folder, std::vector<StoreLocation> const& locat
             SetAsideStore unreadable{store, "", WhyUnreadable(store), ""};
             if (unreadable.reason.empty())
                 continue;
-            unreadable.aside = MoveAside(store, unreadable.notMoved);
+            unreadable.aside = MoveStoreAside(store, unreadable.notMoved);
             found.push_back(std::move(unreadable));
         }
     }

@@ -31,6 +31,10 @@ std::vector<std::string> FindStores(std::string const& folder, std::string const
 // (from 1): "<path>.unreadable", then "<path>.unreadable-2" and so on.
 std::string AsideName(std::string const& path, int attempt);
 
+// Moves the database at `path`, then its journal and write-ahead log, to
+// the first aside name that is free; gives that name, or "" and why not.
+std::string MoveStoreAside(std::string const& path, std::string& why);
+
 struct SetAsideStore {
     std::string path;
     // Where it went; "" when it could not be moved, and `notMoved` says why.

@@ -15,10 +15,12 @@
 
 #include "platform/ui/BrowserCommands.h"
 
+#include "platform/ui/AddressSuggestions.h"
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
 #include "platform/web/FindBar.h"
+#include "platform/web/HistoryPages.h"
 #include "platform/web/PageCommands.h"
 #include "platform/web/PageFullscreen.h"
 #include "platform/web/PagePrinting.h"
@@ -59,6 +61,8 @@ BrowserCommand OnTabs(std::string name, std::vector<std::string> keys, std::stri
 
 bool EscapeApplies(Page const& page)
 {
+    if (SuggestionsShowAtFocus(gtk_widget_get_root(GTK_WIDGET(page.view))))
+        return false;
     return page.fullscreen.Active() || web::StopOrCloseApplies(page.view, page.findBar, page.question);
 }
 
@@ -131,6 +135,8 @@ std::vector<BrowserCommand> const& BrowserCommands()
                [](Page const& page) { web::ZoomOut(page.view); }),
         OnPage("zoom-back", {"<Control>0", "<Control>KP_0"}, "the page back to its own size",
                [](Page const& page) { web::ZoomBack(page.view); }),
+        OnPage("history", {"<Control>h"}, "show the history, a page of the browser's own",
+               [](Page const& page) { web::ShowHistory(page.view); }),
         OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
                [](Page const& page) { web::Find(page.findBar); }),
         // The person's own printing: no press on the page needed, unlike the page's print().

@@ -70,6 +70,12 @@ foundation::event_token FrameworkElementImpl::AddKeyDown(
     return _keyDown.Add(std::move(handler));
 }
 
+void FrameworkElementImpl::RaiseKeyDown(VirtualKey key)
+{
+    KeyRoutedEventArgs args(key);
+    _keyDown.Raise(foundation::Object(shared_from_this()), args);
+}
+
 void FrameworkElementImpl::SetToolTip(std::string text)
 {
     _toolTip = std::move(text);

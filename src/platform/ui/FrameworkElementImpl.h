@@ -42,6 +42,9 @@ public:
     // so an entry's own Enter handling does not hide them.
     foundation::event_token AddKeyDown(
         foundation::Delegate<foundation::Object const&, KeyRoutedEventArgs const&> handler);
+    // The element's key handlers hear `key` as if it were pressed (a
+    // suggestion clicked goes as Enter in the address box).
+    void RaiseKeyDown(VirtualKey key);
 
     // The tooltip as set, shown with the element's accelerators after it.
     void SetToolTip(std::string text);

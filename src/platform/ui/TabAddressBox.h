@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AddressSuggestions.h"
 #include "platform/ui/InsecurePageMark.h"
 
 #include <memory>
@@ -34,6 +35,8 @@ public:
     TabAddressBox(TabAddressBox const&) = delete;
     TabAddressBox& operator=(TabAddressBox const&) = delete;
 
+    AddressSuggestions const& Suggestions() const { return _suggestions; }
+
     // After the item's page joined the notebook; before it leaves.
     void Added(PivotItemImpl& item);
     void Removing(PivotItemImpl& item);
@@ -53,6 +56,7 @@ private:
     GtkNotebook* _notebook; // owns us, through its element
     std::shared_ptr<TextBoxImpl> _box;
     InsecurePageMark _insecure;
+    AddressSuggestions _suggestions{_box};
     std::vector<std::unique_ptr<Tab>> _tabs;
     unsigned long _switching = 0;
     unsigned long _switched = 0;

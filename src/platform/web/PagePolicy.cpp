@@ -2,6 +2,7 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/Uri.h"
+#include "platform/web/HistoryPage.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -50,7 +51,8 @@ bool DecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
     WebKitURIResponse* response = webkit_response_policy_decision_get_response(responseDecision);
     bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
     if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response)) {
-        if (!mainFrame || IsHttpOrHttps(webkit_uri_response_get_uri(response)))
+        char const* uri = webkit_uri_response_get_uri(response);
+        if (!mainFrame || IsHttpOrHttps(uri) || (uri && IsHistoryPage(uri)))
             return false;
         webkit_policy_decision_ignore(decision);
         return true;

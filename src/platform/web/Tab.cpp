@@ -3,6 +3,7 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/web/DocumentTitle.h"
 #include "platform/web/EngineViewObject.h"
+#include "platform/web/HistoryPages.h"
 #include "platform/web/LinkTabs.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
@@ -78,6 +79,7 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     LayOverPage(Widget(), _question.Widget());
     ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), tabKey, this);
+    ServeHistoryPages(View());
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
     gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
@@ -442,6 +444,8 @@ void Tab::OnTitleRead(JSCValue* value)
     foundation::Uri reached = UriOrNull(webkit_web_view_get_uri(View()));
     if (reached)
         _source = reached;
+    _visits.Completed({ShownAddress(), !_loadFailed, _recovery.AnswersPost(), _recovery.ShowsOwnPage()},
+                      _documentTitle);
     navigationCompleted.Raise(reached, !_loadFailed);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/web/SiteAuthentication.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/UserActivation.h"
+#include "platform/web/VisitRecording.h"
 #include "platform/web/WebProcessRecovery.h"
 
 #include <functional>
@@ -172,6 +173,7 @@ private:
     LoadProgressLine _progressLine;
     HoverAddress _hoverAddress;
     PageUnload _unload;
+    VisitRecording _visits;
     std::optional<SpareTakeover> _spareTakeover;
 
     foundation::Uri _source{nullptr};

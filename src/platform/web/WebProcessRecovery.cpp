@@ -82,7 +82,8 @@ void WebProcessRecovery::OnLoadChanged(int event)
         std::find_if(_decided.rbegin(), _decided.rend(), [&](auto const& entry) { return entry.first == committed; });
     Sent sent = found == _decided.rend() ? Sent::Other : found->second;
     _decided.clear();
-    _answersPost = sent != Sent::Other;
+    _answersPost = sent == Sent::Post || sent == Sent::PostAnswerPage;
+    _showsOwnPage = sent == Sent::OwnPage;
     if (sent == Sent::Post) {
         _pagesAfterAnswer = 0;
         _sentFrom = BackAddress(_view);
@@ -122,6 +123,7 @@ void WebProcessRecovery::Recover(std::string const& address)
         LoadAgain(_view);
         return;
     }
+    Remember(address, Sent::OwnPage);
     LoadBrowserPage(_view, RepeatedEndPage(address), address, BrowserPagePlace::OwnLoad);
 }
 

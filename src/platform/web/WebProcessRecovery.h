@@ -43,6 +43,9 @@ public:
     // stands in for such an answer: loading it again would send the form
     // again.
     bool AnswersPost() const { return _answersPost; }
+    // Whether the page committed last is the browser's own page for a
+    // process that keeps ending.
+    bool ShowsOwnPage() const { return _showsOwnPage; }
 
 private:
     // What a request for a page sent.
@@ -51,6 +54,8 @@ private:
         Post,
         // Our page that stands in for an answer to a POST.
         PostAnswerPage,
+        // Our page for a process that keeps ending.
+        OwnPage,
     };
 
     void Remember(std::string address, Sent sent);
@@ -71,6 +76,7 @@ private:
     // many of our pages stand in for it, each a history entry of its own
     // after the answer's; and the page the form was sent from.
     bool _answersPost = false;
+    bool _showsOwnPage = false;
     int _pagesAfterAnswer = 0;
     std::string _sentFrom;
 };

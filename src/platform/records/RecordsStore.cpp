@@ -1,0 +1,172 @@
+#include "platform/records/RecordsStore.h"
+
+#include "platform/PackageIdentity.h"
+#include "platform/engine/SiteDataFolder.h"
+#include "platform/foundation/GLibHolders.h"
+#include "platform/records/RecordsDatabase.h"
+
+#include <glib.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <iostream>
+#include <utility>
+
+namespace platform::records {
+
+struct Store::State {
+    std::string path;
+    // A folder to make ready first (the site-data folder), or "".
+    std::string folder;
+    GMainContext* context = nullptr;
+    GThreadPool* pool = nullptr;
+    // Only ever touched on the store's thread.
+    sqlite3* database = nullptr;
+    std::atomic<unsigned long long> latestSuggestion{0};
+};
+
+namespace {
+
+// One piece of work: `work` on the store's thread, then `done` on the main
+// loop if the store is still there. Both are let go on the main loop.
+struct Job {
+    std::function<void(sqlite3*)> work;
+    std::function<void()> done;
+    std::weak_ptr<void> store;
+};
+
+void OpenOnce(Store::State& state)
+{
+    if (state.database)
+        return;
+    if (!state.folder.empty()) {
+        if (std::string problem = engine::PrepareSiteDataFolder(state.folder); !problem.empty()) {
+            std::cerr << "quorvi-browser: history cannot be kept in " << state.folder << " (" << problem
+                      << "); this run's history is kept in memory only" << std::endl;
+            state.path.clear();
+        }
+    }
+    state.database = OpenRecordsDatabase(state.path);
+}
+
+void RunJob(gpointer data, gpointer stateData)
+{
+    auto* job = static_cast<Job*>(data);
+    auto& state = *static_cast<Store::State*>(stateData);
+    OpenOnce(state);
+    if (job->work)
+        job->work(state.database);
+    g_main_context_invoke_full(
+        state.context, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            auto* job = static_cast<Job*>(data);
+            if (job->done && !job->store.expired())
+                job->done();
+            return G_SOURCE_REMOVE;
+        },
+        job, [](gpointer data) { delete static_cast<Job*>(data); });
+}
+
+} // namespace
+
+Store& Store::Browser()
+{
+    // Never destroyed: work still queued at exit is the log's to finish.
+    static Store* store = [] {
+        foundation::GCharPtr folder(g_build_filename(g_get_user_data_dir(), package::Id, nullptr));
+        foundation::GCharPtr path(g_build_filename(folder.get(), "records.sqlite", nullptr));
+        auto* made = new Store(path.get());
+        made->_state->folder = folder.get();
+        return made;
+    }();
+    return *store;
+}
+
+Store::Store(std::string path) : _state(std::make_shared<State>())
+{
+    _state->path = std::move(path);
+    _state->context = g_main_context_ref_thread_default();
+    // One thread: the work is done in the order asked.
+    _state->pool = g_thread_pool_new(&RunJob, _state.get(), 1, FALSE, nullptr);
+}
+
+Store::~Store()
+{
+    g_thread_pool_free(_state->pool, FALSE, TRUE);
+    sqlite3_close(_state->database);
+    g_main_context_unref(_state->context);
+}
+
+std::string const& Store::Path() const
+{
+    return _state->path;
+}
+
+long long Store::Now()
+{
+    return g_get_real_time();
+}
+
+namespace {
+
+void Push(std::shared_ptr<Store::State> const& state, std::function<void(sqlite3*)> work, std::function<void()> done)
+{
+    g_thread_pool_push(state->pool, new Job{std::move(work), std::move(done), state}, nullptr);
+}
+
+} // namespace
+
+void Store::RecordVisit(std::string address, std::string title)
+{
+    Push(_state,
+         [address = std::move(address), title = std::move(title), at = Now()](sqlite3* database) {
+             InsertVisit(database, address, title, at);
+         },
+         {});
+}
+
+void Store::Suggest(std::string typed, std::function<void(std::vector<PageSuggestion>)> answer)
+{
+    unsigned long long asked = ++_state->latestSuggestion;
+    auto found = std::make_shared<std::vector<PageSuggestion>>();
+    auto* state = _state.get();
+    Push(
+        _state,
+        [typed = std::move(typed), found, asked, state](sqlite3* database) {
+            if (asked == state->latestSuggestion)
+                *found = SuggestPages(database, typed);
+        },
+        [answer = std::move(answer), found, asked, state] {
+            if (asked == state->latestSuggestion)
+                answer(std::move(*found));
+        });
+}
+
+void Store::ListVisits(std::string search, int count, std::function<void(std::vector<Visit>)> answer)
+{
+    auto found = std::make_shared<std::vector<Visit>>();
+    Push(
+        _state,
+        [search = std::move(search), count, found](sqlite3* database) {
+            *found = records::ListVisits(database, search, count);
+        },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::DeleteVisit(long long id, std::function<void()> done)
+{
+    Push(
+        _state, [id](sqlite3* database) { records::DeleteVisit(database, id); }, std::move(done));
+}
+
+void Store::ClearHistory(std::function<void()> done)
+{
+    Push(_state, &DeleteAllVisits, std::move(done));
+}
+
+void Store::WhenDone(std::function<void()> done)
+{
+    Push(_state, {}, std::move(done));
+}
+
+} // namespace platform::records

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/records/HistoryQueries.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::records {
+
+// What the browser remembers (the pages visited, for now), in one SQLite
+// database. Every read and write runs on the store's own thread, one after
+// another in the order asked; answers come back on the main loop, which
+// never waits on the database. The database opens on that thread with the
+// first work (RecordsDatabase.h).
+class Store {
+public:
+    // The browser's records: `records.sqlite` in the site-data folder (in
+    // memory when that folder cannot be used).
+    static Store& Browser();
+
+    // A store over the database at `path` ("" in memory). Going, it waits
+    // for the work already asked of it; answers not yet given are dropped.
+    explicit Store(std::string path);
+    ~Store();
+    Store(Store const&) = delete;
+    Store& operator=(Store const&) = delete;
+
+    std::string const& Path() const;
+
+    // A visit of `address` (its display form) titled `title`, now.
+    void RecordVisit(std::string address, std::string title);
+    // The pages for what the person typed. Each call supersedes the one
+    // before: an older one still waiting, or whose answer has not come
+    // back yet, gives none.
+    void Suggest(std::string typed, std::function<void(std::vector<PageSuggestion>)> answer);
+    void ListVisits(std::string search, int count, std::function<void(std::vector<Visit>)> answer);
+    void DeleteVisit(long long id, std::function<void()> done = {});
+    void ClearHistory(std::function<void()> done = {});
+    // Once everything asked before is done.
+    void WhenDone(std::function<void()> done);
+
+    // The current time as the records keep it: microseconds since 1970.
+    static long long Now();
+
+    // What the store's thread and the main loop share (RecordsStore.cpp).
+    struct State;
+
+private:
+    std::shared_ptr<State> _state;
+};
+
+} // namespace platform::records

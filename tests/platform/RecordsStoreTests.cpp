@@ -1,0 +1,212 @@
+#include "platform/records/RecordsStore.h"
+
+#include "TemporaryHome.h"
+#include "support/MainLoop.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::records {
+namespace {
+
+namespace fs = std::filesystem;
+using quorvi::test::PumpUntil;
+using quorvi::test::TemporaryHome;
+
+std::vector<Visit> VisitsIn(Store& store, std::string const& search = "")
+{
+    std::optional<std::vector<Visit>> visits;
+    store.ListVisits(search, 100, [&](std::vector<Visit> found) { visits = std::move(found); });
+    EXPECT_TRUE(PumpUntil([&] { return visits.has_value(); }));
+    return visits.value_or(std::vector<Visit>{});
+}
+
+std::vector<std::string> SuggestedAddresses(Store& store, std::string const& typed)
+{
+    std::optional<std::vector<PageSuggestion>> pages;
+    store.Suggest(typed, [&](std::vector<PageSuggestion> found) { pages = std::move(found); });
+    EXPECT_TRUE(PumpUntil([&] { return pages.has_value(); }));
+    std::vector<std::string> addresses;
+    for (PageSuggestion const& page : pages.value_or(std::vector<PageSuggestion>{}))
+        addresses.push_back(page.address);
+    return addresses;
+}
+
+std::string ReadAll(fs::path const& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string JournalMode(fs::path const& path)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(database, "PRAGMA journal_mode", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        mode = reinterpret_cast<char const*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return mode;
+}
+
+class RecordsStoreTest : public ::testing::Test {
+protected:
+    TemporaryHome home;
+    fs::path path = home.Path() / "records.sqlite";
+};
+
+TEST_F(RecordsStoreTest, VisitsLastAcrossARestartInAFileOnlyItsOwnerReads)
+{
+    {
+        Store store(path.string());
+        store.RecordVisit("https://a.test/", "Первая");
+        store.RecordVisit("https://b.test/path", "Second");
+        store.RecordVisit("https://a.test/", "Первая снова");
+        ASSERT_EQ(VisitsIn(store).size(), 3u);
+    }
+    struct stat file {};
+    ASSERT_EQ(stat(path.c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 0777, 0600u);
+    EXPECT_EQ(JournalMode(path), "wal");
+
+    Store again(path.string());
+    std::vector<Visit> visits = VisitsIn(again);
+    ASSERT_EQ(visits.size(), 3u);
+    EXPECT_EQ(visits[0].address, "https://a.test/");
+    EXPECT_EQ(visits[0].title, "Первая снова");
+    EXPECT_EQ(visits[1].address, "https://b.test/path");
+    EXPECT_GE(visits[0].visitedAt, visits[1].visitedAt);
+}
+
+TEST_F(RecordsStoreTest, DeletingOneVisitKeepsTheOthersAndClearingForgetsAll)
+{
+    Store store(path.string());
+    store.RecordVisit("https://a.test/", "A");
+    store.RecordVisit("https://b.test/", "B");
+    store.RecordVisit("https://a.test/", "A");
+    std::vector<Visit> visits = VisitsIn(store);
+    ASSERT_EQ(visits.size(), 3u);
+    store.DeleteVisit(visits[1].id);
+    EXPECT_EQ(VisitsIn(store).size(), 2u);
+    EXPECT_TRUE(SuggestedAddresses(store, "b.test").empty());
+    EXPECT_EQ(SuggestedAddresses(store, "a.test"), std::vector<std::string>{"https://a.test/"});
+    store.ClearHistory();
+    EXPECT_TRUE(VisitsIn(store).empty());
+    EXPECT_TRUE(SuggestedAddresses(store, "a").empty());
+}
+
+TEST_F(RecordsStoreTest, SuggestionsRankTheOftenAndRecentlyVisitedFirstAndMatchEitherLayout)
+{
+    Store store(path.string());
+    store.RecordVisit("https://docs.test/library/os.html", "os — Python 3.11");
+    store.RecordVisit("https://dict.test/", "Словарь");
+    for (int i = 0; i < 3; ++i)
+        store.RecordVisit("https://python.test/", "Welcome to Python");
+    store.RecordVisit("https://other.test/", "Nothing");
+    EXPECT_EQ(SuggestedAddresses(store, "python"),
+              (std::vector<std::string>{"https://python.test/", "https://docs.test/library/os.html"}));
+    EXPECT_EQ(SuggestedAddresses(store, "знерщт щы"), std::vector<std::string>{"https://docs.test/library/os.html"});
+    EXPECT_EQ(SuggestedAddresses(store, "ckjdfhm"), std::vector<std::string>{"https://dict.test/"});
+    EXPECT_EQ(SuggestedAddresses(store, "СЛОВ"), std::vector<std::string>{"https://dict.test/"});
+    EXPECT_TRUE(SuggestedAddresses(store, "   ").empty());
+    for (int i = 0; i < 12; ++i)
+        store.RecordVisit("https://many.test/" + std::to_string(i), "Many");
+    EXPECT_EQ(SuggestedAddresses(store, "many").size(), 8u);
+}
+
+TEST_F(RecordsStoreTest, ANewerQuestionSupersedesAnOlderOnesAnswer)
+{
+    Store store(path.string());
+    store.RecordVisit("https://a.test/", "A");
+    int olderAnswers = 0;
+    std::optional<std::vector<PageSuggestion>> newer;
+    store.Suggest("a", [&](std::vector<PageSuggestion>) { ++olderAnswers; });
+    store.Suggest("a.test", [&](std::vector<PageSuggestion> found) { newer = std::move(found); });
+    ASSERT_TRUE(PumpUntil([&] { return newer.has_value(); }));
+    bool done = false;
+    store.WhenDone([&] { done = true; });
+    ASSERT_TRUE(PumpUntil([&] { return done; }));
+    EXPECT_EQ(olderAnswers, 0);
+    EXPECT_EQ(newer->size(), 1u);
+}
+
+TEST_F(RecordsStoreTest, ADamagedDatabaseIsMovedAsideWithOneLineAndAFreshOneServes)
+{
+    std::string garbage(8192, 'x');
+    std::ofstream(path, std::ios::binary) << garbage;
+    ::testing::internal::CaptureStderr();
+    {
+        Store store(path.string());
+        store.RecordVisit("https://a.test/", "A");
+        EXPECT_EQ(VisitsIn(store).size(), 1u);
+    }
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadAll(path.string() + ".unreadable"), garbage);
+    EXPECT_NE(said.find(path.string() + ".unreadable"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    Store again(path.string());
+    EXPECT_EQ(VisitsIn(again).size(), 1u);
+}
+
+TEST_F(RecordsStoreTest, ADatabaseAnotherProcessHoldsLockedIsMovedAsideAndAFreshOneServes)
+{
+    {
+        Store store(path.string());
+        store.RecordVisit("https://before.test/", "Before");
+        ASSERT_EQ(VisitsIn(store).size(), 1u);
+    }
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another process: holds the database's write lock until told.
+        sqlite3* database = nullptr;
+        sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE, nullptr);
+        int answer =
+            sqlite3_exec(database, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+        char byte = answer == SQLITE_OK ? 'y' : 'n';
+        (void)!write(locked[1], &byte, 1);
+        (void)!read(release[0], &byte, 1);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(locked[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y');
+    ::testing::internal::CaptureStderr();
+    {
+        Store store(path.string());
+        store.RecordVisit("https://after.test/", "After");
+        std::vector<Visit> visits = VisitsIn(store);
+        ASSERT_EQ(visits.size(), 1u);
+        EXPECT_EQ(visits[0].address, "https://after.test/");
+    }
+    std::string said = ::testing::internal::GetCapturedStderr();
+    (void)!write(release[1], "x", 1);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]})
+        close(fd);
+    EXPECT_TRUE(fs::exists(path.string() + ".unreadable"));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+} // namespace
+} // namespace platform::records

@@ -1,0 +1,202 @@
+#include "platform/foundation/UriDisplayForm.h"
+#include "platform/records/RecordsStore.h"
+#include "support/FocusedBrowser.h"
+#include "support/HtmlPage.h"
+#include "support/KeyPresses.h"
+#include "support/RunProgram.h"
+#include "support/Widgets.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvi::test {
+namespace {
+
+namespace ui = platform::ui;
+using platform::records::Store;
+
+// The address box's suggestions from the history, by real typing and real
+// keys through the X server; the history itself seeded beforehand.
+class AddressSuggestionsTest : public FocusedBrowserTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BrowserTest::SetUpTestSuite();
+        for (char const* path : {"/python", "/os", "/dictionary", "/other"})
+            Site().Serve(path, HtmlPage(path + 1, path + 1), "text/html; charset=utf-8");
+        // Shows, and never ends loading.
+        LoopbackServer::Response endless;
+        endless.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        endless.body = HtmlPage("endless", "endless") + std::string(4096, ' ');
+        endless.chunkSize = 1024;
+        endless.lastPieceWaitsFor = [] { return false; };
+        Site().Serve("/endless", endless);
+    }
+
+    void SetUp() override
+    {
+        FocusedBrowserTest::SetUp();
+        // Only what the case seeds: the home page the browser loaded is
+        // forgotten.
+        Store::Browser().ClearHistory();
+        for (int i = 0; i < 3; ++i)
+            Store::Browser().RecordVisit(Shown("/python"), "Welcome to Python");
+        Store::Browser().RecordVisit(Shown("/os"), "os — Python 3.11");
+        Store::Browser().RecordVisit(Shown("/dictionary"), "Словарь");
+        Store::Browser().RecordVisit(Shown("/other"), "Nothing");
+        bool done = false;
+        Store::Browser().WhenDone([&] { done = true; });
+        ASSERT_TRUE(PumpUntil([&] { return done; }));
+    }
+
+    static std::string Shown(std::string const& path)
+    {
+        return platform::foundation::UriDisplayForm(Site().Url(path)).value_or("");
+    }
+
+    GtkWidget* Entry() const { return WidgetOf(Page().UrlTextBox); }
+    GtkWidget* Popover() const
+    {
+        for (GtkWidget* child = gtk_widget_get_first_child(Entry()); child; child = gtk_widget_get_next_sibling(child))
+            if (GTK_IS_POPOVER(child))
+                return child;
+        return nullptr;
+    }
+    bool ListShows() const { return Popover() && gtk_widget_get_visible(Popover()); }
+    GtkListBox* List() const
+    {
+        return GTK_LIST_BOX(Descendant(Popover(), [](GtkWidget* w) { return GTK_IS_LIST_BOX(w); }));
+    }
+
+    // The addresses the list shows, in order (each row's last line).
+    std::vector<std::string> Listed() const
+    {
+        std::vector<std::string> addresses;
+        if (!ListShows())
+            return addresses;
+        for (int i = 0; GtkListBoxRow* row = gtk_list_box_get_row_at_index(List(), i); ++i) {
+            GtkWidget* lines = gtk_list_box_row_get_child(row);
+            addresses.push_back(gtk_label_get_text(GTK_LABEL(gtk_widget_get_last_child(lines))));
+        }
+        return addresses;
+    }
+
+    std::string Box() const { return Page().UrlTextBox.Text(); }
+
+    // A real click in the middle of a row of the list, which is a surface of
+    // its own, placed against the window's (at the screen's origin).
+    static bool ClickOnRow(GtkWidget* row)
+    {
+        // Once it is laid out on its surface.
+        if (!PumpUntil([&] { return gtk_widget_get_mapped(row) && gtk_widget_get_height(row) > 0; }))
+            return false;
+        PumpPending();
+        GtkNative* list = gtk_widget_get_native(row);
+        graphene_point_t middle =
+            GRAPHENE_POINT_INIT(float(gtk_widget_get_width(row)) / 2, float(gtk_widget_get_height(row)) / 2);
+        graphene_point_t inList;
+        if (!gtk_widget_compute_point(row, GTK_WIDGET(list), &middle, &inList))
+            return false;
+        double shadowX = 0;
+        double shadowY = 0;
+        gtk_native_get_surface_transform(list, &shadowX, &shadowY);
+        GdkPopup* popup = GDK_POPUP(gtk_native_get_surface(list));
+        int x = gdk_popup_get_position_x(popup) + int(shadowX + inList.x);
+        int y = gdk_popup_get_position_y(popup) + int(shadowY + inList.y);
+        return bool(RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}));
+    }
+
+    void Type(std::string const& text) const
+    {
+        ASSERT_TRUE(ClickMiddleOf(Entry()));
+        ASSERT_TRUE(PressKeys("ctrl+a BackSpace"));
+        ASSERT_TRUE(PumpUntil([&] { return Box().empty(); }));
+        // xdotool cannot type letters beyond ASCII under Xvfb: those come
+        // as an input method's text does, into the focused box.
+        if (g_str_is_ascii(text.c_str())) {
+            ASSERT_TRUE(TypeText(text));
+        } else {
+            int at = 0;
+            gtk_editable_insert_text(GTK_EDITABLE(Entry()), text.c_str(), -1, &at);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return Box() == text; })) << Box();
+    }
+};
+
+TEST_F(AddressSuggestionsTest, TypedWordsListTheOftenVisitedFirstInEitherLayout)
+{
+    struct {
+        char const* typed;
+        std::vector<std::string> listed;
+    } const rows[] = {
+        {"python", {Shown("/python"), Shown("/os")}},
+        {"знерщт", {Shown("/python"), Shown("/os")}},
+        {"PYTHON 3.11", {Shown("/os")}},
+        {"ckjdfhm", {Shown("/dictionary")}},
+        {"словарь", {Shown("/dictionary")}},
+        {"СЛОВ", {Shown("/dictionary")}},
+        {"other", {Shown("/other")}},
+    };
+    for (auto const& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Type(row.typed);
+        EXPECT_TRUE(PumpUntil([&] { return Listed() == row.listed; })) << testing::PrintToString(Listed());
+    }
+    Type("nothing like it");
+    EXPECT_TRUE(PumpUntil([&] { return !ListShows(); }));
+}
+
+TEST_F(AddressSuggestionsTest, DownAndUpChooseEscClosesLeavingTheTypedTextAndEnterGoes)
+{
+    Type("python");
+    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 2; }));
+    ASSERT_TRUE(Press("Down", [&] { return Box() == Shown("/python"); }));
+    ASSERT_TRUE(Press("Down", [&] { return Box() == Shown("/os"); }));
+    ASSERT_TRUE(Press("Up", [&] { return Box() == Shown("/python"); }));
+    ASSERT_TRUE(Press("Escape", [&] { return !ListShows(); }));
+    EXPECT_EQ(Box(), "python");
+    EXPECT_TRUE(HasFocusWithin(Page().UrlTextBox));
+
+    // Typing again brings the list back; Enter goes where the box says.
+    ASSERT_TRUE(TypeText("-"));
+    ASSERT_TRUE(PressKeys("BackSpace"));
+    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 2; }));
+    ASSERT_TRUE(Press("Down Down", [&] { return Box() == Shown("/os"); }));
+    ASSERT_TRUE(Press("Return", [&] { return TitleOf(0) == "os"; }));
+    EXPECT_FALSE(ListShows());
+    EXPECT_EQ(Site().RequestCount("/os"), 1);
+    EXPECT_EQ(Site().RequestCount("/python"), 0);
+    EXPECT_EQ(Home().RequestCount("/search"), 0);
+}
+
+TEST_F(AddressSuggestionsTest, EscWhileAPageLoadsClosesTheSuggestionsFirstAndThenStopsTheLoad)
+{
+    WebViewOf(0).Navigate(platform::foundation::Uri(Site().Url("/endless")));
+    auto loading = [&] { return webkit_web_view_is_loading(EngineViewOf(WebViewOf(0))); };
+    ASSERT_TRUE(PumpUntil([&] { return loading() && Site().RequestCount("/endless") == 1; }));
+    Type("python");
+    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 2; }));
+    ASSERT_TRUE(Press("Escape", [&] { return !ListShows(); }));
+    EXPECT_TRUE(loading());
+    EXPECT_EQ(Box(), "python");
+    ASSERT_TRUE(Press("Escape", [&] { return !loading(); }));
+}
+
+TEST_F(AddressSuggestionsTest, AClickOnASuggestionGoesToIt)
+{
+    Type("ckjdfhm");
+    // The answer to the last key in, the list as it stays.
+    bool answered = false;
+    Store::Browser().WhenDone([&] { answered = true; });
+    ASSERT_TRUE(PumpUntil([&] { return answered && Listed().size() == 1; }));
+    ASSERT_TRUE(ClickOnRow(GTK_WIDGET(gtk_list_box_get_row_at_index(List(), 0))));
+    ASSERT_TRUE(WaitForTitle(0, "dictionary"));
+    EXPECT_FALSE(ListShows());
+    EXPECT_EQ(Site().RequestCount("/dictionary"), 1);
+}
+
+} // namespace
+} // namespace quorvi::test
