@@ -15,9 +15,20 @@
 namespace platform::web {
 namespace {
 
+// A hook for the benchmarks (bench/tabs), which cannot wait ten minutes:
+// QUORVI_BENCH_IDLE_TAB_SECONDS, read once.
+std::chrono::milliseconds StartIdleTime()
+{
+    char const* bench = g_getenv("QUORVI_BENCH_IDLE_TAB_SECONDS");
+    guint64 seconds = 0;
+    if (bench && g_ascii_string_to_unsigned(bench, 10, 1, 24 * 3600, &seconds, nullptr))
+        return std::chrono::seconds(seconds);
+    return std::chrono::minutes(10);
+}
+
 std::chrono::milliseconds& IdleTime()
 {
-    static std::chrono::milliseconds time = std::chrono::minutes(10);
+    static std::chrono::milliseconds time = StartIdleTime();
     return time;
 }
 
