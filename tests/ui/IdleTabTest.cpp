@@ -1,7 +1,9 @@
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
+#include "support/PageQuestionDriver.h"
 #include "support/PlatformHooks.h"
+#include "support/PrivateMounts.h"
 #include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
@@ -11,6 +13,7 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <sys/mount.h>
 #include <webkit/webkit.h>
 
 #include <filesystem>
@@ -226,6 +229,43 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     EXPECT_TRUE(PumpUntil([] { return DescendantsNamed("xdg-dbus-proxy") <= DescendantsNamed("WebKitWebProces"); }))
         << DescendantsNamed("xdg-dbus-proxy") << " D-Bus proxies for " << DescendantsNamed("WebKitWebProces")
         << " web processes";
+}
+
+TEST_F(IdleTabTest, AnUnloadedTabShownWhileNoProcessCanStartSaysSoAndLoadsWhenAskedOnceOneCan)
+{
+    QUORVI_RUN_IN_PRIVATE_MOUNTS();
+    uint32_t tab = Open("/idle/page", "Простаивает");
+    Page().TabsPivot.SelectedIndex(0);
+    ASSERT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
+    int const loads = Site().RequestCount("/idle/page");
+
+    // Another program deletes the display's sockets: the toolkit keeps its
+    // connection, but a new sandbox could not bind the socket, and the
+    // engine would abort the browser on the failed start.
+    std::string const sockets = "/tmp/.X11-unix";
+    if (std::string why = MountTmpfs(sockets, "mode=1777"); !why.empty())
+        GTEST_SKIP() << why;
+    Page().TabsPivot.SelectedIndex(int32_t(tab));
+    std::optional<PageQuestionDriver> notice;
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+    EXPECT_TRUE(notice->IsNotice());
+    EXPECT_EQ(notice->Text(), "Страница не загружена: браузер не может запустить для неё процесс, потому что не может "
+                              "подключиться к экрану.");
+    EXPECT_EQ(notice->ButtonLabels(), (std::vector<std::string>{"Загрузить снова", "Скрыть"}));
+    EXPECT_TRUE(IsUnloaded(WebViewOf(tab)));
+    EXPECT_EQ(Site().RequestCount("/idle/page"), loads);
+
+    // Asked again while it still cannot: the same one notice.
+    ASSERT_TRUE(notice->Click("Загрузить снова"));
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+    EXPECT_TRUE(IsUnloaded(WebViewOf(tab)));
+
+    // The sockets back: asked, the page loads where it was, once.
+    ASSERT_EQ(::umount2(sockets.c_str(), MNT_DETACH), 0);
+    ASSERT_TRUE(notice->Click("Загрузить снова"));
+    EXPECT_TRUE(Shows(tab, "find me"));
+    EXPECT_EQ(Site().RequestCount("/idle/page"), loads + 1);
+    EXPECT_FALSE(PageQuestionDriver::Find(WebViewOf(tab)) && PageQuestionDriver::Find(WebViewOf(tab))->IsShown());
 }
 
 TEST_F(IdleTabTest, APageAndTheTabItOpenedGoTogetherOnceBothAreOutOfSight)

@@ -1,7 +1,7 @@
 #include "platform/web/SpareWebView.h"
 
 #include "platform/engine/NetworkSession.h"
-#include "platform/engine/RuntimeFolderRoom.h"
+#include "platform/engine/WebProcessStart.h"
 
 #include <webkit/webkit.h>
 
@@ -54,9 +54,10 @@ void DropSpareView()
 } // namespace
 
 // When the main loop has nothing else to do: starting a process blocks it
-// for a moment. Not when the runtime folder is full: the engine would abort
-// the browser on a process nobody asked for. A new tab then starts its own,
-// at the user's word, and the next page loaded looks again.
+// for a moment. Not when a process cannot start (the runtime folder full,
+// the display's socket gone): the engine would abort the browser on a
+// process nobody asked for. A new tab then starts its own, at the user's
+// word, and the next page loaded looks again.
 void PrepareSpareView()
 {
     static bool pending = false;
@@ -66,7 +67,7 @@ void PrepareSpareView()
         G_PRIORITY_LOW,
         [](gpointer) -> gboolean {
             pending = false;
-            if (SpareView() || !engine::detail::RuntimeFolderHasRoomForWebProcess())
+            if (SpareView() || engine::WhatKeepsWebProcessFromStarting())
                 return G_SOURCE_REMOVE;
             GtkWidget* view = GTK_WIDGET(
                 g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));

@@ -58,13 +58,14 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
           [this] { _activation.DialogInput(); }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
+      _startRefused(_question, [this] { _unload.Shown(); }),
       _unload(
           View(), Widget(), _typing,
           [this] {
               return _question.IsAsking() || _leaving.Leaving() || _leaving.NavigationWaits() ||
                      _recovery.AnswersPost();
           },
-          [this] { _recovery.ExpectEnd(); })
+          [this] { _recovery.ExpectEnd(); }, [this](engine::WebProcessStartBlock block) { _startRefused.Tell(block); })
 {
     LayOverPage(Widget(), _findBar.Widget());
     LayOverPage(Widget(), _question.Widget());

@@ -14,6 +14,7 @@
 #include "platform/web/PageUnload.h"
 #include "platform/web/SiteAuthentication.h"
 #include "platform/web/SpareTakeover.h"
+#include "platform/web/StartRefusedNotice.h"
 #include "platform/web/UserActivation.h"
 #include "platform/web/WebProcessRecovery.h"
 
@@ -141,6 +142,7 @@ private:
     FailedLoads _failedLoads;
     WebProcessRecovery _recovery;
     PageLeaving _leaving;
+    StartRefusedNotice _startRefused;
     PageUnload _unload;
     std::optional<SpareTakeover> _spareTakeover;
 

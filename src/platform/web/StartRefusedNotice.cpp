@@ -1,0 +1,44 @@
+#include "platform/web/StartRefusedNotice.h"
+
+#include <utility>
+
+namespace platform::web {
+namespace {
+
+char const* Why(engine::WebProcessStartBlock block)
+{
+    switch (block) {
+    case engine::WebProcessStartBlock::Display:
+        return "Страница не загружена: браузер не может запустить для неё процесс, потому что не может подключиться к "
+               "экрану.";
+    case engine::WebProcessStartBlock::RuntimeFolder:
+        return "Страница не загружена: браузер не может запустить для неё процесс, потому что во временной папке "
+               "сеанса нет места.";
+    }
+    return "";
+}
+
+} // namespace
+
+StartRefusedNotice::~StartRefusedNotice()
+{
+    if (_told)
+        _question.Withdraw(*_told);
+}
+
+void StartRefusedNotice::Tell(engine::WebProcessStartBlock block)
+{
+    if (_told)
+        _question.Withdraw(*std::exchange(_told, std::nullopt));
+    PageQuestion::Question notice;
+    notice.text = Why(block);
+    notice.answers = {"Загрузить снова", "Скрыть"};
+    notice.takesKeyboard = false;
+    _told = _question.Ask(std::move(notice), [this](std::optional<std::size_t> answer, auto const&) {
+        _told.reset();
+        if (answer == 0)
+            _tryAgain();
+    });
+}
+
+} // namespace platform::web
