@@ -72,6 +72,9 @@ protected:
         Site().Serve("/idle/before", Fresh("Раньше", "раньше"));
         Site().Serve("/idle/page", Fresh("Простаивает", "<p>find me</p>"));
         Site().Serve("/idle/other", Fresh("Другая", "другая"));
+        Response cached = Fresh("Из кэша", "из кэша");
+        cached.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        Site().Serve("/idle/cached", cached);
         Site().Serve("/idle/opener",
                      Fresh("Открывает",
                            "<style>html,body{margin:0;height:100%}</style>"
@@ -231,6 +234,19 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
         << " web processes";
 }
 
+TEST_F(IdleTabTest, AnUnloadedPageTheCacheHoldsComesBackWithoutAskingTheSiteAgain)
+{
+    uint32_t tab = Open("/idle/cached", "Из кэша");
+    int const loads = Site().RequestCount("/idle/cached");
+    Page().TabsPivot.SelectedIndex(0);
+    ASSERT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
+
+    Page().TabsPivot.SelectedIndex(int32_t(tab));
+    EXPECT_TRUE(Shows(tab, "из кэша"));
+    EXPECT_EQ(Site().RequestCount("/idle/cached"), loads);
+    EXPECT_EQ(TitleOf(tab), "Из кэша");
+}
+
 TEST_F(IdleTabTest, AnUnloadedTabShownWhileNoProcessCanStartSaysSoAndLoadsWhenAskedOnceOneCan)
 {
     QUORVI_RUN_IN_PRIVATE_MOUNTS();
@@ -255,10 +271,30 @@ TEST_F(IdleTabTest, AnUnloadedTabShownWhileNoProcessCanStartSaysSoAndLoadsWhenAs
     EXPECT_TRUE(IsUnloaded(WebViewOf(tab)));
     EXPECT_EQ(Site().RequestCount("/idle/page"), loads);
 
-    // Asked again while it still cannot: the same one notice.
+    // Asked again while it still cannot, by the notice or by F5: the same
+    // one notice.
     ASSERT_TRUE(notice->Click("Загрузить снова"));
     ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+    ASSERT_TRUE(PressKeys("F5"));
+    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
     EXPECT_TRUE(IsUnloaded(WebViewOf(tab)));
+    EXPECT_EQ(Site().RequestCount("/idle/page"), loads);
+
+    // A new tab takes the process kept ready for it, which had started:
+    // it loads, and no other is started for the next.
+    Click(Page().BtnNewTab);
+    EXPECT_TRUE(WaitForTitle(tab + 1, "Домашняя"));
+    PumpPending();
+    EXPECT_EQ(Spare(), SpareState::None);
+    // The next has none to take: its page is not loaded, and it says why.
+    Click(Page().BtnNewTab);
+    uint32_t added = Page().TabsPivot.Items().Size() - 1;
+    ASSERT_EQ(added, tab + 2);
+    std::optional<PageQuestionDriver> told;
+    EXPECT_TRUE(PumpUntil([&] { return (told = PageQuestionDriver::Find(WebViewOf(added))) && told->IsShown(); }));
+    Page().TabsPivot.SelectedIndex(int32_t(tab));
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
 
     // The sockets back: asked, the page loads where it was, once.
     ASSERT_EQ(::umount2(sockets.c_str(), MNT_DETACH), 0);

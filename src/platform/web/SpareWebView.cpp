@@ -94,7 +94,7 @@ NewView NewEngineView()
         return {
             GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr))};
     }
-    NewView made{GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr)), SpareReady()};
+    NewView made{GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr)), SpareReady(), true};
     DropSpareView();
     return made;
 }

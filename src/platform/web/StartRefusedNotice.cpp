@@ -26,7 +26,17 @@ StartRefusedNotice::~StartRefusedNotice()
         _question.Withdraw(*_told);
 }
 
-void StartRefusedNotice::Tell(engine::WebProcessStartBlock block)
+bool StartRefusedNotice::Refuses(std::function<void()> tryAgain)
+{
+    if (_hasProcess)
+        return false;
+    auto block = engine::WhatKeepsWebProcessFromStarting();
+    if (block)
+        Tell(*block, std::move(tryAgain));
+    return block.has_value();
+}
+
+void StartRefusedNotice::Tell(engine::WebProcessStartBlock block, std::function<void()> tryAgain)
 {
     if (_told)
         _question.Withdraw(*std::exchange(_told, std::nullopt));
@@ -34,11 +44,12 @@ void StartRefusedNotice::Tell(engine::WebProcessStartBlock block)
     notice.text = Why(block);
     notice.answers = {"Загрузить снова", "Скрыть"};
     notice.takesKeyboard = false;
-    _told = _question.Ask(std::move(notice), [this](std::optional<std::size_t> answer, auto const&) {
-        _told.reset();
-        if (answer == 0)
-            _tryAgain();
-    });
+    _told = _question.Ask(std::move(notice),
+                          [this, tryAgain = std::move(tryAgain)](std::optional<std::size_t> answer, auto const&) {
+                              _told.reset();
+                              if (answer == 0)
+                                  tryAgain();
+                          });
 }
 
 } // namespace platform::web

@@ -38,6 +38,7 @@ std::shared_ptr<Tab> Tab::New()
 {
     NewView made = NewEngineView();
     auto tab = std::shared_ptr<Tab>(new Tab(made.view, false));
+    tab->_startRefused.HasProcess(made.onSpareProcess);
     // A process may stop answering while it waits: the tab must not wait on it for good.
     if (made.onWaitingProcess)
         tab->_spareTakeover.emplace(
@@ -58,14 +59,15 @@ Tab::Tab(GtkWidget* engineView, bool openedByPage)
           [this] { _activation.DialogInput(); }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
-      _startRefused(_question, [this] { _unload.Shown(); }),
+      _startRefused(_question, openedByPage),
       _unload(
           View(), Widget(), _typing,
           [this] {
               return _question.IsAsking() || _leaving.Leaving() || _leaving.NavigationWaits() ||
                      _recovery.AnswersPost();
           },
-          [this] { _recovery.ExpectEnd(); }, [this](engine::WebProcessStartBlock block) { _startRefused.Tell(block); })
+          [this] { _recovery.ExpectEnd(); },
+          [this](engine::WebProcessStartBlock block) { _startRefused.Tell(block, [this] { _unload.Shown(); }); })
 {
     LayOverPage(Widget(), _findBar.Widget());
     LayOverPage(Widget(), _question.Widget());
@@ -158,6 +160,7 @@ void Tab::OnLoadChanged(int event)
     _unload.OnLoadChanged(event);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        _startRefused.LoadStarted();
         _loadFailed = false;
         _leaving.LoadStarted();
         // A new load makes the title of the one before it irrelevant.
@@ -193,6 +196,7 @@ bool Tab::OnLoadFailed(int event, char const* uri, GError const* error)
 
 void Tab::OnWebProcessEnded()
 {
+    _startRefused.ProcessEnded();
     // Ended by the browser itself (an idle page unloaded, a page stopped
     // for a navigation): no crash.
     if (_recovery.TakeExpectedEnd())
@@ -306,12 +310,20 @@ void Tab::GoBack()
 // for the next one: the navigation must not wait for the person to answer.
 void Tab::NavigateForPerson(std::function<void()> go)
 {
+    // A navigation may start a process: one in a new process of its own.
+    if (_startRefused.Refuses([this, go] { NavigateForPerson(go); }))
+        return;
     _activation.NavigationAsked();
     personNavigates.Raise();
     // What the page asked goes with it.
     _question.PageGone();
     _authentication.NewPage();
     _leaving.Leave(std::move(go));
+}
+
+bool Tab::RefusesProcessStart(std::function<void()> tryAgain)
+{
+    return _startRefused.Refuses(std::move(tryAgain));
 }
 
 std::string Tab::ShownAddress() const

@@ -104,6 +104,11 @@ public:
     // process was ended while nobody looked (for tests).
     PageUnload const& Unload() const { return _unload; }
 
+    // Whether no web process can start now (which the engine would abort
+    // the browser on): then the tab says so, and `tryAgain` runs when the
+    // person asks.
+    bool RefusesProcessStart(std::function<void()> tryAgain);
+
 private:
     // Takes a new (floating) engine view as its own; `openedByPage` for
     // the window a page asked for.
