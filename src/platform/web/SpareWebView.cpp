@@ -2,6 +2,7 @@
 
 #include "platform/engine/NetworkSession.h"
 #include "platform/engine/WebProcessStart.h"
+#include "platform/foundation/GObjectPtr.h"
 
 #include <webkit/webkit.h>
 
@@ -51,6 +52,23 @@ void DropSpareView()
     }
 }
 
+// A view of the shared session with a process of its own, made as one made
+// on the spare is: related to a view that has none. Shown after another
+// tab, a view made with the session alone learnt it was visible only after
+// the toolkit's next frame had been drawn (5 to 6 ms after the key here);
+// one related to another, in about 1.5 ms (bench/tabs). Making a view
+// related to one without a process starts a process at once: while none
+// can start, the view is made with the session alone.
+GtkWidget* NewViewOfItsOwn()
+{
+    if (engine::WhatKeepsWebProcessFromStarting())
+        return GTK_WIDGET(
+            g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr));
+    auto seed = foundation::GObjectPtr<GtkWidget>::RefSink(
+        GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr)));
+    return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", seed.get(), nullptr));
+}
+
 } // namespace
 
 // When the main loop has nothing else to do: starting a process blocks it
@@ -90,10 +108,8 @@ SpareState Spare()
 NewView NewEngineView()
 {
     GtkWidget* spare = SpareView();
-    if (!spare) {
-        return {
-            GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "network-session", engine::SharedNetworkSession(), nullptr))};
-    }
+    if (!spare)
+        return {NewViewOfItsOwn()};
     NewView made{GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", spare, nullptr)), SpareReady(), true};
     DropSpareView();
     return made;
