@@ -4,6 +4,8 @@
 //                 slices of one small buffer (never the whole body in memory)
 //   GET /         a small page whose load event requests /loaded
 //   GET /loaded   an empty answer; its arrival time is the page's load time
+//   GET /visible  an empty answer: the page came into sight; its query
+//                 at=MICROSECONDS is the page's own clock at that moment
 //
 // Every request is logged as "<microseconds since the epoch> <path>". The
 // server stops by itself after --max-seconds or --max-requests, or on
@@ -87,13 +89,16 @@ void ServeBytes(Server* server, SoupServerMessage* message, guint64 size)
 
 constexpr char Page[] = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Bench page</title></head>"
                         "<body><h1>Bench page</h1><p>A small page served from the loopback interface.</p>"
-                        "<script>addEventListener('load', () => fetch('/loaded', {cache: 'no-store'}));</script>"
+                        "<script>addEventListener('load', () => fetch('/loaded', {cache: 'no-store'}));"
+                        "document.addEventListener('visibilitychange', () => { if (!document.hidden) fetch("
+                        "'/visible?at=' + Math.round((performance.timeOrigin + performance.now()) * 1000),"
+                        " {cache: 'no-store'}); });</script>"
                         "</body></html>";
 
 void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTable*, gpointer data)
 {
     auto* server = static_cast<Server*>(data);
-    CountRequest(path, nullptr);
+    CountRequest(path, g_uri_get_query(soup_server_message_get_uri(message)));
 
     if (std::strcmp(soup_server_message_get_method(message), "GET") != 0) {
         soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
@@ -108,7 +113,7 @@ void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTabl
         soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
         soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, Page, sizeof Page - 1);
         return;
-    } else if (std::strcmp(path, "/loaded") == 0) {
+    } else if (std::strcmp(path, "/loaded") == 0 || std::strcmp(path, "/visible") == 0) {
         soup_server_message_set_status(message, SOUP_STATUS_NO_CONTENT, nullptr);
         return;
     }

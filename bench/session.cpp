@@ -3,7 +3,8 @@
 //
 //   quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50]
 //                        [--settle S] [--gap S] [--timeout S] [--window WxH]
-//                        [--scroll S] [--idle S] -- PROGRAM ARGS...
+//                        [--scroll S] [--idle S] [--switches N]
+//                        [--switch-keys page|focus] [--unloaded S] -- PROGRAM ARGS...
 //
 // FILE is the loopback server's request log: every "<microseconds> /loaded"
 // line in it is a page's load event. The session:
@@ -22,7 +23,17 @@
 //      "<microseconds> /frames frames=N&p50=MS&..." in FILE (scroll_frames,
 //      scroll_p50, ...);
 //   5. with --idle, once the last tab has loaded, waits until S seconds have
-//      passed since, and reads the memory again (suffixed _idle).
+//      passed since, and reads the memory again (suffixed _idle);
+//   6. with --switches, once the tabs are open (two: the last in front),
+//      clicks the page and presses Ctrl+Page_Up, then Ctrl+Page_Down, N times
+//      in all, GAP seconds apart, each timed from the key to the moment the page in
+//      front learns it is visible: a line "<microseconds> /visible
+//      at=MICROSECONDS" in FILE, the page's own clock (switch_ms=...); with
+//      --switch-keys focus, without the click: the keys go where the focus is;
+//   7. with --unloaded, then waits S seconds with the last tab in front
+//      (the browser unloads the others meanwhile, told so by its bench
+//      hook) and switches to the first tab once more: from the key to the load event
+//      of the tab it shows (unloaded_ms).
 // Then it stops the whole process tree.
 //
 // ACTION is what a user does for a new tab, sent through the XTEST extension:
@@ -71,6 +82,9 @@ struct Options {
     int height = 0;
     double scroll = 0;
     double idle = 0;
+    int switches = 0;
+    bool clickFirst = true;
+    double unloaded = -1;
     char** program = nullptr;
 };
 
@@ -173,6 +187,36 @@ Window WaitForWindow(Display* display, pid_t child, double started, double timeo
         if (OwnedBy(display, event.xmap.window, std::set<pid_t>(below.begin(), below.end())))
             return event.xmap.window;
     }
+}
+
+// Clicks the page in the middle of the window, so the keys go to the page
+// (MiniBrowser's address box keeps Ctrl+Page_Up), then presses Ctrl+Page_Up
+// (the tab before) or Ctrl+Page_Down (the one after), which both browsers
+// answer; gives the wall-clock time of the second key's press.
+long long SwitchTab(Display* display, Window window, bool before, bool clickFirst)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window unused;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
+    XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+    if (clickFirst) {
+        XTestFakeButtonEvent(display, 1, True, 0);
+        XTestFakeButtonEvent(display, 1, False, 0);
+    }
+    XSync(display, False);
+    usleep(200000);
+    KeyCode controlCode = XKeysymToKeycode(display, XK_Control_L);
+    KeyCode pageCode = XKeysymToKeycode(display, before ? XK_Page_Up : XK_Page_Down);
+    XTestFakeKeyEvent(display, controlCode, True, 0);
+    XSync(display, False);
+    long long at = RealMicroseconds();
+    XTestFakeKeyEvent(display, pageCode, True, 0);
+    XTestFakeKeyEvent(display, pageCode, False, 0);
+    XTestFakeKeyEvent(display, controlCode, False, 0);
+    XSync(display, False);
+    return at;
 }
 
 // Sends one key, with Shift when the keyboard map needs it for KEYSYM.
@@ -346,13 +390,21 @@ Options Parse(int argc, char** argv)
             options.scroll = std::atof(value);
         } else if (name == "--idle") {
             options.idle = std::atof(value);
+        } else if (name == "--switches") {
+            options.switches = std::atoi(value);
+        } else if (name == "--switch-keys") {
+            // "page": a click on the page first; "focus": the keys go wherever the focus is.
+            options.clickFirst = std::strcmp(value, "focus") != 0;
+        } else if (name == "--unloaded") {
+            options.unloaded = std::atof(value);
         } else {
             Fail("unknown option " + name);
         }
     }
     if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
         Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] "
-             "[--timeout S] [--window WxH] [--scroll S] [--idle S] -- PROGRAM ARGS...");
+             "[--timeout S] [--window WxH] [--scroll S] [--idle S] [--switches N] [--switch-keys page|focus] "
+             "[--unloaded S] -- PROGRAM ARGS...");
     options.program = argv + i + 1;
     return options;
 }
@@ -429,6 +481,35 @@ int main(int argc, char** argv)
     }
     if (open > 1)
         out << " newtab_ms=" << newTabs.str();
+    if (open > 1 && options.switches > 0) {
+        std::ostringstream switched;
+        for (int i = 0; i < options.switches; ++i) {
+            Sleep(options.gap);
+            long long asked = SwitchTab(display, window, i % 2 == 0, options.clickFirst);
+            std::string query;
+            long long arrived = log.WaitFor("/visible", asked, options.timeout, query);
+            if (arrived < 0) {
+                StopAll(child);
+                Fail("no page became visible after a tab switch");
+            }
+            long long seen = query.rfind("at=", 0) == 0 ? std::atoll(query.c_str() + 3) : arrived;
+            switched << (i ? "," : "") << (seen - asked) / 1000.0;
+        }
+        out << " switch_ms=" << switched.str();
+    }
+    if (open > 1 && options.unloaded >= 0) {
+        // The last tab in front, the others out of sight for S seconds.
+        if (open != 2 || options.switches % 2 != 0)
+            Fail("--unloaded takes two tabs and an even number of --switches");
+        Sleep(options.unloaded);
+        long long asked = SwitchTab(display, window, true, options.clickFirst);
+        long long at = log.WaitForLoad(asked, options.timeout);
+        if (at < 0) {
+            StopAll(child);
+            Fail("the unloaded tab did not load within the time limit");
+        }
+        out << " unloaded_ms=" << (at - asked) / 1000.0;
+    }
     StopAll(child);
     XCloseDisplay(display);
     std::printf("%s\n", out.str().c_str());

@@ -3,6 +3,7 @@
 #include "support/KeyPresses.h"
 #include "support/PageQuestionDriver.h"
 #include "support/PlatformHooks.h"
+#include "support/PrivateMounts.h"
 #include "support/Processes.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
@@ -12,6 +13,7 @@
 
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <sys/mount.h>
 #include <webkit/webkit.h>
 
 #include <filesystem>
@@ -70,6 +72,9 @@ protected:
         Site().Serve("/idle/before", Fresh("Раньше", "раньше"));
         Site().Serve("/idle/page", Fresh("Простаивает", "<p>find me</p>"));
         Site().Serve("/idle/other", Fresh("Другая", "другая"));
+        Response cached = Fresh("Из кэша", "из кэша");
+        cached.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        Site().Serve("/idle/cached", cached);
         Site().Serve("/idle/opener",
                      Fresh("Открывает",
                            "<style>html,body{margin:0;height:100%}</style>"
@@ -227,6 +232,76 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     EXPECT_TRUE(PumpUntil([] { return DescendantsNamed("xdg-dbus-proxy") <= DescendantsNamed("WebKitWebProces"); }))
         << DescendantsNamed("xdg-dbus-proxy") << " D-Bus proxies for " << DescendantsNamed("WebKitWebProces")
         << " web processes";
+}
+
+TEST_F(IdleTabTest, AnUnloadedPageTheCacheHoldsComesBackWithoutAskingTheSiteAgain)
+{
+    uint32_t tab = Open("/idle/cached", "Из кэша");
+    int const loads = Site().RequestCount("/idle/cached");
+    Page().TabsPivot.SelectedIndex(0);
+    ASSERT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
+
+    Page().TabsPivot.SelectedIndex(int32_t(tab));
+    EXPECT_TRUE(Shows(tab, "из кэша"));
+    EXPECT_EQ(Site().RequestCount("/idle/cached"), loads);
+    EXPECT_EQ(TitleOf(tab), "Из кэша");
+}
+
+TEST_F(IdleTabTest, AnUnloadedTabShownWhileNoProcessCanStartSaysSoAndLoadsWhenAskedOnceOneCan)
+{
+    QUORVI_RUN_IN_PRIVATE_MOUNTS();
+    uint32_t tab = Open("/idle/page", "Простаивает");
+    Page().TabsPivot.SelectedIndex(0);
+    ASSERT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
+    int const loads = Site().RequestCount("/idle/page");
+
+    // Another program deletes the display's sockets: the toolkit keeps its
+    // connection, but a new sandbox could not bind the socket, and the
+    // engine would abort the browser on the failed start.
+    std::string const sockets = "/tmp/.X11-unix";
+    if (std::string why = MountTmpfs(sockets, "mode=1777"); !why.empty())
+        GTEST_SKIP() << why;
+    Page().TabsPivot.SelectedIndex(int32_t(tab));
+    std::optional<PageQuestionDriver> notice;
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+    EXPECT_TRUE(notice->IsNotice());
+    EXPECT_EQ(notice->Text(), "Страница не загружена: браузер не может запустить для неё процесс, потому что не может "
+                              "подключиться к экрану.");
+    EXPECT_EQ(notice->ButtonLabels(), (std::vector<std::string>{"Загрузить снова", "Скрыть"}));
+    EXPECT_TRUE(IsUnloaded(WebViewOf(tab)));
+    EXPECT_EQ(Site().RequestCount("/idle/page"), loads);
+
+    // Asked again while it still cannot, by the notice or by F5: the same
+    // one notice.
+    ASSERT_TRUE(notice->Click("Загрузить снова"));
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+    ASSERT_TRUE(PressKeys("F5"));
+    PumpPending();
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+    EXPECT_TRUE(IsUnloaded(WebViewOf(tab)));
+    EXPECT_EQ(Site().RequestCount("/idle/page"), loads);
+
+    // A new tab takes the process kept ready for it, which had started:
+    // it loads, and no other is started for the next.
+    Click(Page().BtnNewTab);
+    EXPECT_TRUE(WaitForTitle(tab + 1, "Домашняя"));
+    PumpPending();
+    EXPECT_EQ(Spare(), SpareState::None);
+    // The next has none to take: its page is not loaded, and it says why.
+    Click(Page().BtnNewTab);
+    uint32_t added = Page().TabsPivot.Items().Size() - 1;
+    ASSERT_EQ(added, tab + 2);
+    std::optional<PageQuestionDriver> told;
+    EXPECT_TRUE(PumpUntil([&] { return (told = PageQuestionDriver::Find(WebViewOf(added))) && told->IsShown(); }));
+    Page().TabsPivot.SelectedIndex(int32_t(tab));
+    ASSERT_TRUE(PumpUntil([&] { return (notice = PageQuestionDriver::Find(WebViewOf(tab))) && notice->IsShown(); }));
+
+    // The sockets back: asked, the page loads where it was, once.
+    ASSERT_EQ(::umount2(sockets.c_str(), MNT_DETACH), 0);
+    ASSERT_TRUE(notice->Click("Загрузить снова"));
+    EXPECT_TRUE(Shows(tab, "find me"));
+    EXPECT_EQ(Site().RequestCount("/idle/page"), loads + 1);
+    EXPECT_FALSE(PageQuestionDriver::Find(WebViewOf(tab)) && PageQuestionDriver::Find(WebViewOf(tab))->IsShown());
 }
 
 TEST_F(IdleTabTest, APageAndTheTabItOpenedGoTogetherOnceBothAreOutOfSight)

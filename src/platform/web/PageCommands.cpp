@@ -3,6 +3,7 @@
 #include "platform/web/FindBar.h"
 #include "platform/web/PageQuestion.h"
 #include "platform/web/ScriptDialogAnswers.h"
+#include "platform/web/Tab.h"
 #include "platform/web/ZoomSteps.h"
 
 #include <webkit/webkit.h>
@@ -11,11 +12,15 @@ namespace platform::web {
 
 void Reload(WebKitWebView* view)
 {
+    if (Tab* tab = Tab::Of(view); tab && tab->RefusesProcessStart([view] { Reload(view); }))
+        return;
     webkit_web_view_reload(view);
 }
 
 void ReloadPastCache(WebKitWebView* view)
 {
+    if (Tab* tab = Tab::Of(view); tab && tab->RefusesProcessStart([view] { ReloadPastCache(view); }))
+        return;
     webkit_web_view_reload_bypass_cache(view);
 }
 

@@ -15,9 +15,20 @@
 namespace platform::web {
 namespace {
 
+// A hook for the benchmarks (bench/tabs), which cannot wait ten minutes:
+// QUORVI_BENCH_IDLE_TAB_SECONDS, read once.
+std::chrono::milliseconds StartIdleTime()
+{
+    char const* bench = g_getenv("QUORVI_BENCH_IDLE_TAB_SECONDS");
+    guint64 seconds = 0;
+    if (bench && g_ascii_string_to_unsigned(bench, 10, 1, 24 * 3600, &seconds, nullptr))
+        return std::chrono::seconds(seconds);
+    return std::chrono::minutes(10);
+}
+
 std::chrono::milliseconds& IdleTime()
 {
-    static std::chrono::milliseconds time = std::chrono::minutes(10);
+    static std::chrono::milliseconds time = StartIdleTime();
     return time;
 }
 
@@ -80,9 +91,10 @@ struct PageUnload::Group {
 };
 
 PageUnload::PageUnload(WebKitWebView* view, GtkWidget* widget, PageTyping const& typing, std::function<bool()> mustStay,
-                       std::function<void()> expectEnd)
+                       std::function<void()> expectEnd, std::function<void(engine::WebProcessStartBlock)> cannotStart)
     : _view(view), _widget(widget), _mustStay(std::move(mustStay)), _expectEnd(std::move(expectEnd)),
-      _group(std::make_shared<Group>()), _typing(typing), _hiddenSince(g_get_monotonic_time())
+      _cannotStart(std::move(cannotStart)), _group(std::make_shared<Group>()), _typing(typing),
+      _hiddenSince(g_get_monotonic_time())
 {
     _group->members.push_back(this);
     WatchPageState(view);
@@ -112,8 +124,14 @@ void PageUnload::Shown()
     _hiddenSince.reset();
     Disarm();
     _group->Cancel();
-    if (!std::exchange(_unloaded, false))
+    if (!_unloaded)
         return;
+    // The engine would abort the whole browser on a start that fails.
+    if (auto block = engine::WhatKeepsWebProcessFromStarting()) {
+        _cannotStart(*block);
+        return;
+    }
+    _unloaded = false;
     if (auto recover = std::exchange(_recoverWhenShown, {}))
         recover();
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/WebProcessStart.h"
 #include "platform/web/PageTyping.h"
 
 #include <chrono>
@@ -36,9 +37,11 @@ public:
     // `mustStay` tells what else of the tab keeps
     // the page (a question asked, a navigation under way, a POST
     // answered); `expectEnd` tells the tab that the end of its process that
-    // follows is the browser's own doing.
+    // follows is the browser's own doing; `cannotStart` that an unloaded
+    // page shown stays unloaded, since no web process can start now (it is
+    // tried again at the next Shown).
     PageUnload(WebKitWebView* view, GtkWidget* widget, PageTyping const& typing, std::function<bool()> mustStay,
-               std::function<void()> expectEnd);
+               std::function<void()> expectEnd, std::function<void(engine::WebProcessStartBlock)> cannotStart);
     ~PageUnload();
     PageUnload(PageUnload const&) = delete;
     PageUnload& operator=(PageUnload const&) = delete;
@@ -76,6 +79,7 @@ private:
     GtkWidget* _widget;
     std::function<bool()> _mustStay;
     std::function<void()> _expectEnd;
+    std::function<void(engine::WebProcessStartBlock)> _cannotStart;
     std::shared_ptr<Group> _group;
     PageTyping const& _typing;
     std::optional<int64_t> _hiddenSince; // monotonic microseconds

@@ -1,6 +1,7 @@
 #include "platform/web/SpareWebView.h"
 
-#include "platform/engine/RuntimeFolderRoom.h"
+#include "platform/engine/WebProcessStart.h"
+#include "platform/foundation/GObjectPtr.h"
 #include "platform/web/EngineViewObject.h"
 
 #include <webkit/webkit.h>
@@ -51,12 +52,28 @@ void DropSpareView()
     }
 }
 
+// A view of the shared session with a process of its own, made as one made
+// on the spare is: related to a view that has none. Shown after another
+// tab, a view made with the session alone learnt it was visible only after
+// the toolkit's next frame had been drawn (5 to 6 ms after the key here);
+// one related to another, in about 1.5 ms (bench/tabs). Making a view
+// related to one without a process starts a process at once: while none
+// can start, the view is made with the session alone.
+GtkWidget* NewViewOfItsOwn()
+{
+    if (engine::WhatKeepsWebProcessFromStarting())
+        return NewSessionEngineView();
+    auto seed = foundation::GObjectPtr<GtkWidget>::RefSink(NewSessionEngineView());
+    return NewRelatedEngineView(WEBKIT_WEB_VIEW(seed.get()));
+}
+
 } // namespace
 
 // When the main loop has nothing else to do: starting a process blocks it
-// for a moment. Not when the runtime folder is full: the engine would abort
-// the browser on a process nobody asked for. A new tab then starts its own,
-// at the user's word, and the next page loaded looks again.
+// for a moment. Not when a process cannot start (the runtime folder full,
+// the display's socket gone): the engine would abort the browser on a
+// process nobody asked for. A new tab then starts its own, at the user's
+// word, and the next page loaded looks again.
 void PrepareSpareView()
 {
     static bool pending = false;
@@ -66,7 +83,7 @@ void PrepareSpareView()
         G_PRIORITY_LOW,
         [](gpointer) -> gboolean {
             pending = false;
-            if (SpareView() || !engine::detail::RuntimeFolderHasRoomForWebProcess())
+            if (SpareView() || engine::WhatKeepsWebProcessFromStarting())
                 return G_SOURCE_REMOVE;
             GtkWidget* view = NewSessionEngineView();
             SpareView() = GTK_WIDGET(g_object_ref_sink(view));
@@ -89,8 +106,8 @@ NewView NewEngineView()
 {
     GtkWidget* spare = SpareView();
     if (!spare)
-        return {NewSessionEngineView()};
-    NewView made{NewRelatedEngineView(WEBKIT_WEB_VIEW(spare)), SpareReady()};
+        return {NewViewOfItsOwn()};
+    NewView made{NewRelatedEngineView(WEBKIT_WEB_VIEW(spare)), SpareReady(), true};
     DropSpareView();
     return made;
 }

@@ -11,6 +11,8 @@ namespace platform::web {
 struct NewView {
     GtkWidget* view;
     bool onWaitingProcess = false;
+    // On the spare's process, started or starting: its first load starts none.
+    bool onSpareProcess = false;
 };
 NewView NewEngineView();
 

@@ -41,6 +41,7 @@ std::shared_ptr<Tab> Tab::New()
 {
     NewView made = NewEngineView();
     auto tab = std::shared_ptr<Tab>(new Tab(made.view, Opener::Person));
+    tab->_startRefused.HasProcess(made.onSpareProcess);
     // A process may stop answering while it waits: the tab must not wait on it for good.
     if (made.onWaitingProcess)
         tab->_spareTakeover.emplace(
@@ -64,13 +65,15 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
       _scriptQuestions(
           View(), _question, [this] { _activation.DialogInput(); }, [this] { _leaving.Stayed(); }),
       _printing(View(), _question), _fullscreen(View(), Widget()), _hoverAddress(View()),
+      _startRefused(_question, opener != Opener::Person),
       _unload(
           View(), Widget(), _typing,
           [this] {
               return _question.IsAsking() || _leaving.Leaving() || _leaving.NavigationWaits() ||
                      _recovery.AnswersPost();
           },
-          [this] { _recovery.ExpectEnd(); })
+          [this] { _recovery.ExpectEnd(); },
+          [this](engine::WebProcessStartBlock block) { _startRefused.Tell(block, [this] { _unload.Shown(); }); })
 {
     // Under what a site asks and the find field.
     LayOverPage(Widget(), _progressLine.Widget());
@@ -192,6 +195,7 @@ void Tab::OnLoadChanged(int event)
     _unload.OnLoadChanged(event);
     switch (event) {
     case WEBKIT_LOAD_STARTED:
+        _startRefused.LoadStarted();
         _loadFailed = false;
         _leaving.LoadStarted();
         // A new load makes the title of the one before it irrelevant.
@@ -228,6 +232,7 @@ bool Tab::OnLoadFailed(int event, char const* uri, GError const* error)
 
 void Tab::OnWebProcessEnded()
 {
+    _startRefused.ProcessEnded();
     // Ended by the browser itself (an idle page unloaded, a page stopped
     // for a navigation): no crash.
     if (_recovery.TakeExpectedEnd())
@@ -370,12 +375,20 @@ void Tab::GoBack()
 // for the next one: the navigation must not wait for the person to answer.
 void Tab::NavigateForPerson(std::function<void()> go)
 {
+    // A navigation may start a process: one in a new process of its own.
+    if (_startRefused.Refuses([this, go] { NavigateForPerson(go); }))
+        return;
     _activation.NavigationAsked();
     personNavigates.Raise();
     // What the page asked goes with it.
     _question.PageGone();
     _authentication.NewPage();
     _leaving.Leave(std::move(go));
+}
+
+bool Tab::RefusesProcessStart(std::function<void()> tryAgain)
+{
+    return _startRefused.Refuses(std::move(tryAgain));
 }
 
 std::string Tab::ShownAddress() const

@@ -19,6 +19,7 @@
 #include "platform/web/ScriptQuestions.h"
 #include "platform/web/SiteAuthentication.h"
 #include "platform/web/SpareTakeover.h"
+#include "platform/web/StartRefusedNotice.h"
 #include "platform/web/UserActivation.h"
 #include "platform/web/VisitRecording.h"
 #include "platform/web/WebProcessRecovery.h"
@@ -123,6 +124,11 @@ public:
     // process was ended while nobody looked (for tests).
     PageUnload const& Unload() const { return _unload; }
 
+    // Whether no web process can start now (which the engine would abort
+    // the browser on): then the tab says so, and `tryAgain` runs when the
+    // person asks.
+    bool RefusesProcessStart(std::function<void()> tryAgain);
+
 private:
     // Who opened the tab: the person, a page's script or its link to a new
     // window, or the person from a link on a page (a middle click, say).
@@ -172,6 +178,7 @@ private:
     PageFullscreen _fullscreen;
     LoadProgressLine _progressLine;
     HoverAddress _hoverAddress;
+    StartRefusedNotice _startRefused;
     PageUnload _unload;
     VisitRecording _visits;
     std::optional<SpareTakeover> _spareTakeover;
