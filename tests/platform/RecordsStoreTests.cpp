@@ -79,7 +79,7 @@ TEST_F(RecordsStoreTest, VisitsLastAcrossARestartInAFileOnlyItsOwnerReads)
         store.RecordVisit("https://a.test/", "Первая снова");
         ASSERT_EQ(VisitsIn(store).size(), 3u);
     }
-    struct stat file {};
+    struct stat file = {};
     ASSERT_EQ(stat(path.c_str(), &file), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(JournalMode(path), "wal");

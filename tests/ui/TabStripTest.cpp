@@ -95,9 +95,8 @@ TEST_F(TabStripTest, ADraggedTabMovesAndClosingAndSelectingStillFindTheRightTabs
     ShowThreeTabs();
     ui::PivotItem first = Tab(0);
     ASSERT_TRUE(DragTab(0, 2));
-    ASSERT_TRUE(PumpUntil([&] {
-        return Titles() == std::vector<std::string>{"two", "three", "one"};
-    })) << testing::PrintToString(Titles());
+    std::vector<std::string> const dragged{"two", "three", "one"};
+    ASSERT_TRUE(PumpUntil([&] { return Titles() == dragged; })) << testing::PrintToString(Titles());
     // The items follow the strip, page for page.
     for (uint32_t i = 0; i < 3; ++i)
         EXPECT_EQ(gtk_notebook_get_nth_page(Notebook(), int(i)),

@@ -155,8 +155,8 @@ void Store::ListVisits(std::string search, int count, std::function<void(std::ve
 
 void Store::DeleteVisit(long long id, std::function<void()> done)
 {
-    Push(
-        _state, [id](sqlite3* database) { records::DeleteVisit(database, id); }, std::move(done));
+    auto deleteVisit = [id](sqlite3* database) { records::DeleteVisit(database, id); };
+    Push(_state, deleteVisit, std::move(done));
 }
 
 void Store::ClearHistory(std::function<void()> done)
