@@ -197,19 +197,60 @@ TEST_F(RecordsStoreTest, BookmarksLastAcrossARestartComeFirstInSuggestionsAndOut
     EXPECT_EQ(SuggestedAddresses(store, "visited"), std::vector<std::string>{"https://unvisited.test/"});
 }
 
-TEST_F(RecordsStoreTest, TheHistoryOfTheSchemaBeforeBookmarksIsKeptAndGainsThem)
+TEST_F(RecordsStoreTest, TheHistoryOfTheSchemaBeforeBookmarksAndDownloadsIsKeptAndGainsThem)
 {
     {
         Store store(path.string());
         store.RecordVisit("https://a.test/", "A");
         ASSERT_EQ(VisitsIn(store).size(), 1u);
     }
-    // The database as the build before bookmarks left it.
-    Exec(path, "DROP TABLE bookmarks; PRAGMA user_version = 1");
+    // The database as the build before bookmarks and downloads left it.
+    Exec(path, "DROP TABLE bookmarks; DROP TABLE downloads; PRAGMA user_version = 1");
     Store store(path.string());
     ASSERT_EQ(VisitsIn(store).size(), 1u);
     EXPECT_TRUE(Toggled(store, "https://a.test/", "A"));
     EXPECT_EQ(BookmarkedAddresses(store), std::vector<std::string>{"https://a.test/"});
+    store.RecordDownload("https://a.test/a.zip", "/tmp/a.zip", true);
+    std::optional<std::vector<PastDownload>> listed;
+    store.ListDownloads(10, [&](std::vector<PastDownload> found) { listed = std::move(found); });
+    ASSERT_TRUE(PumpUntil([&] { return listed.has_value(); }));
+    EXPECT_EQ(listed->size(), 1u);
+}
+
+TEST_F(RecordsStoreTest, PastDownloadsLastAcrossARestartNewestFirstUntilCleared)
+{
+    {
+        Store store(path.string());
+        store.RecordDownload("https://a.test/one.zip", "/home/person/Downloads/one.zip", true);
+        store.RecordDownload("https://b.test/two.iso", "/home/person/Downloads/two.iso", false);
+    }
+    Store store(path.string());
+    std::optional<std::vector<PastDownload>> listed;
+    store.ListDownloads(10, [&](std::vector<PastDownload> found) { listed = std::move(found); });
+    ASSERT_TRUE(PumpUntil([&] { return listed.has_value(); }));
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ(listed->at(0).address, "https://b.test/two.iso");
+    EXPECT_FALSE(listed->at(0).succeeded);
+    EXPECT_EQ(listed->at(1).file, "/home/person/Downloads/one.zip");
+    EXPECT_TRUE(listed->at(1).succeeded);
+
+    std::optional<std::optional<PastDownload>> found;
+    store.FindDownload(listed->at(1).id, [&](std::optional<PastDownload> one) { found = std::move(one); });
+    ASSERT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    ASSERT_TRUE(found->has_value());
+    EXPECT_EQ(found->value().address, "https://a.test/one.zip");
+
+    // Clearing the history leaves them; clearing them leaves nothing.
+    auto count = [&] {
+        std::optional<std::size_t> left;
+        store.ListDownloads(10, [&](std::vector<PastDownload> found) { left = found.size(); });
+        EXPECT_TRUE(PumpUntil([&] { return left.has_value(); }));
+        return left.value_or(0);
+    };
+    store.ClearHistory();
+    EXPECT_EQ(count(), 2u);
+    store.ClearDownloads();
+    EXPECT_EQ(count(), 0u);
 }
 
 TEST_F(RecordsStoreTest, ANewerQuestionSupersedesAnOlderOnesAnswer)

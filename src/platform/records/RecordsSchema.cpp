@@ -41,6 +41,15 @@ constexpr char const* steps[] = {
     "  place INTEGER NOT NULL UNIQUE REFERENCES places(id) ON DELETE CASCADE,"
     "  added_at INTEGER NOT NULL);"
     "CREATE INDEX bookmarks_by_time ON bookmarks(added_at);",
+    // 2 → 3: past downloads, each once its outcome is known. The address is
+    // the download's own, no page the history suggests: no place.
+    "CREATE TABLE downloads ("
+    "  id INTEGER PRIMARY KEY,"
+    "  address TEXT NOT NULL,"
+    "  file TEXT NOT NULL,"
+    "  ended_at INTEGER NOT NULL,"
+    "  succeeded INTEGER NOT NULL);"
+    "CREATE INDEX downloads_by_time ON downloads(ended_at);",
 };
 
 int UserVersion(sqlite3* database, int& version)

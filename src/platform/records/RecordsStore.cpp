@@ -195,6 +195,36 @@ void Store::DeleteBookmark(long long id, std::function<void()> done)
         _state, [id](sqlite3* database) { records::DeleteBookmark(database, id); }, std::move(done));
 }
 
+void Store::RecordDownload(std::string address, std::string file, bool succeeded)
+{
+    Push(_state,
+         [download = PastDownload{0, std::move(address), std::move(file), Now(), succeeded}](sqlite3* database) {
+             InsertDownload(database, download);
+         },
+         {});
+}
+
+void Store::ListDownloads(int count, std::function<void(std::vector<PastDownload>)> answer)
+{
+    auto found = std::make_shared<std::vector<PastDownload>>();
+    Push(
+        _state, [count, found](sqlite3* database) { *found = records::ListDownloads(database, count); },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::FindDownload(long long id, std::function<void(std::optional<PastDownload>)> answer)
+{
+    auto found = std::make_shared<std::optional<PastDownload>>();
+    Push(
+        _state, [id, found](sqlite3* database) { *found = records::FindDownload(database, id); },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::ClearDownloads(std::function<void()> done)
+{
+    Push(_state, &DeleteAllDownloads, std::move(done));
+}
+
 void Store::WhenDone(std::function<void()> done)
 {
     Push(_state, {}, std::move(done));
