@@ -20,6 +20,7 @@
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
 #include "platform/web/BookmarksPages.h"
+#include "platform/web/DownloadsPages.h"
 #include "platform/web/FindBar.h"
 #include "platform/web/HistoryPages.h"
 #include "platform/web/PageBookmark.h"
@@ -143,6 +144,8 @@ std::vector<BrowserCommand> const& BrowserCommands()
                [](Page const& page) { web::ToggleBookmark(page.view); }),
         OnPage("bookmarks", {"<Control><Shift>o"}, "show the bookmarks, a page of the browser's own",
                [](Page const& page) { web::ShowBookmarks(page.view); }),
+        OnPage("downloads", {"<Control><Shift>y"}, "show the past downloads, a page of the browser's own",
+               [](Page const& page) { web::ShowDownloads(page.view); }),
         OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
                [](Page const& page) { web::Find(page.findBar); }),
         // The person's own printing: no press on the page needed, unlike the page's print().

@@ -4,6 +4,7 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/records/RecordsStore.h"
 #include "platform/web/BookmarksPages.h"
+#include "platform/web/DownloadsPages.h"
 #include "platform/web/HistoryPage.h"
 #include "platform/web/OwnPageResponse.h"
 #include "platform/web/Tab.h"
@@ -24,7 +25,7 @@ constexpr int listedVisits = 1000;
 
 void OnRequest(WebKitURISchemeRequest* request, gpointer)
 {
-    if (ServeBookmarksPage(request))
+    if (ServeBookmarksPage(request) || ServeDownloadsPage(request))
         return;
     std::optional<HistoryRequest> asked = ReadHistoryRequest(webkit_uri_scheme_request_get_uri(request));
     if (!asked) {
