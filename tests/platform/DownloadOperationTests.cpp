@@ -3,6 +3,7 @@
 #include "TemporaryHome.h"
 
 #include "platform/engine/NetworkProtocol.h"
+#include "platform/records/RecordsStore.h"
 #include "platform/transfer/BackgroundDownloader.h"
 #include "support/Files.h"
 #include "support/Http2Server.h"
@@ -16,7 +17,10 @@
 #include <glib.h>
 #include <libsoup/soup.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -77,6 +81,35 @@ TEST_F(DownloadOperationTest, AnErrorStatusFailsAndWritesNothing)
         EXPECT_TRUE(fs::exists(file.Path())) << "the created file stays";
         EXPECT_EQ(fs::file_size(file.Path()), 0u) << c.status;
     }
+}
+
+// The downloads page lists what the records keep of each download's end.
+TEST_F(DownloadOperationTest, EachDownloadIsRememberedWithItsAddressFileAndOutcome)
+{
+    using platform::records::PastDownload;
+    using platform::records::Store;
+    server.Serve("/files/kept.bin", std::string("kept"));
+    server.ServeStatus("/files/missing.bin", 404);
+    StorageFile kept = NewFile("kept.bin");
+    StorageFile missing = NewFile("missing.bin");
+    Await(Download(server.Url("/files/kept.bin"), kept).StartAsync());
+    EXPECT_FALSE(FailureOf(Download(server.Url("/files/missing.bin"), missing).StartAsync()).empty());
+
+    std::optional<std::vector<PastDownload>> listed;
+    Store::Browser().ListDownloads(100, [&](std::vector<PastDownload> found) { listed = std::move(found); });
+    ASSERT_TRUE(PumpUntil([&] { return listed.has_value(); }));
+    auto find = [&](std::string const& path) {
+        auto it = std::find_if(listed->begin(), listed->end(), [&](auto const& each) { return each.file == path; });
+        return it == listed->end() ? std::optional<PastDownload>() : *it;
+    };
+    std::optional<PastDownload> succeeded = find(kept.Path());
+    ASSERT_TRUE(succeeded);
+    EXPECT_EQ(succeeded->address, server.Url("/files/kept.bin"));
+    EXPECT_TRUE(succeeded->succeeded);
+    EXPECT_GT(succeeded->endedAt, 0);
+    std::optional<PastDownload> failed = find(missing.Path());
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(failed->succeeded);
 }
 
 TEST_F(DownloadOperationTest, ATransferThatCannotCompleteFailsWithAReadableMessage)

@@ -44,6 +44,33 @@ std::vector<std::string> SuggestedAddresses(Store& store, std::string const& typ
     return addresses;
 }
 
+std::vector<std::string> BookmarkedAddresses(Store& store, std::string const& search = "")
+{
+    std::optional<std::vector<Bookmark>> found;
+    store.ListBookmarks(search, 100, [&](std::vector<Bookmark> listed) { found = std::move(listed); });
+    EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    std::vector<std::string> addresses;
+    for (Bookmark const& bookmark : found.value_or(std::vector<Bookmark>{}))
+        addresses.push_back(bookmark.address);
+    return addresses;
+}
+
+bool Toggled(Store& store, std::string const& address, std::string const& title)
+{
+    std::optional<bool> bookmarked;
+    store.ToggleBookmark(address, title, [&](bool now) { bookmarked = now; });
+    EXPECT_TRUE(PumpUntil([&] { return bookmarked.has_value(); }));
+    return bookmarked.value_or(false);
+}
+
+void Exec(fs::path const& path, char const* sql)
+{
+    sqlite3* database = nullptr;
+    sqlite3_open(path.c_str(), &database);
+    EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(database);
+    sqlite3_close(database);
+}
+
 std::string ReadAll(fs::path const& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -127,6 +154,103 @@ TEST_F(RecordsStoreTest, SuggestionsRankTheOftenAndRecentlyVisitedFirstAndMatchE
     for (int i = 0; i < 12; ++i)
         store.RecordVisit("https://many.test/" + std::to_string(i), "Many");
     EXPECT_EQ(SuggestedAddresses(store, "many").size(), 8u);
+}
+
+TEST_F(RecordsStoreTest, BookmarksLastAcrossARestartComeFirstInSuggestionsAndOutliveTheHistory)
+{
+    {
+        Store store(path.string());
+        for (int i = 0; i < 3; ++i)
+            store.RecordVisit("https://python.test/", "Welcome to Python");
+        store.RecordVisit("https://docs.test/python", "Python docs");
+        EXPECT_TRUE(Toggled(store, "https://docs.test/python", "Python docs"));
+        // A page never visited is bookmarked all the same.
+        EXPECT_TRUE(Toggled(store, "https://unvisited.test/", "Python elsewhere"));
+    }
+    Store store(path.string());
+    EXPECT_EQ(BookmarkedAddresses(store),
+              (std::vector<std::string>{"https://unvisited.test/", "https://docs.test/python"}));
+    EXPECT_EQ(BookmarkedAddresses(store, "ELSEWHERE"), std::vector<std::string>{"https://unvisited.test/"});
+    // The bookmarked first (each kind by its visits), then the history's.
+    EXPECT_EQ(
+        SuggestedAddresses(store, "python"),
+        (std::vector<std::string>{"https://docs.test/python", "https://unvisited.test/", "https://python.test/"}));
+
+    // Clearing the history keeps the bookmarks, now as never visited: the
+    // newest first.
+    store.ClearHistory();
+    EXPECT_TRUE(VisitsIn(store).empty());
+    EXPECT_EQ(SuggestedAddresses(store, "python"),
+              (std::vector<std::string>{"https://unvisited.test/", "https://docs.test/python"}));
+
+    // Toggled again, or deleted, a bookmark goes, and its unvisited page with it.
+    EXPECT_FALSE(Toggled(store, "https://docs.test/python", ""));
+    store.RecordVisit("https://unvisited.test/", "Visited now");
+    std::optional<std::vector<Bookmark>> left;
+    store.ListBookmarks("", 10, [&](std::vector<Bookmark> listed) { left = std::move(listed); });
+    ASSERT_TRUE(PumpUntil([&] { return left.has_value(); }));
+    ASSERT_EQ(left->size(), 1u);
+    EXPECT_EQ(left->at(0).title, "Visited now");
+    store.DeleteBookmark(left->at(0).id);
+    EXPECT_TRUE(BookmarkedAddresses(store).empty());
+    EXPECT_EQ(SuggestedAddresses(store, "python"), std::vector<std::string>{});
+    EXPECT_EQ(SuggestedAddresses(store, "visited"), std::vector<std::string>{"https://unvisited.test/"});
+}
+
+TEST_F(RecordsStoreTest, TheHistoryOfTheSchemaBeforeBookmarksAndDownloadsIsKeptAndGainsThem)
+{
+    {
+        Store store(path.string());
+        store.RecordVisit("https://a.test/", "A");
+        ASSERT_EQ(VisitsIn(store).size(), 1u);
+    }
+    // The database as the build before bookmarks and downloads left it.
+    Exec(path, "DROP TABLE bookmarks; DROP TABLE downloads; PRAGMA user_version = 1");
+    Store store(path.string());
+    ASSERT_EQ(VisitsIn(store).size(), 1u);
+    EXPECT_TRUE(Toggled(store, "https://a.test/", "A"));
+    EXPECT_EQ(BookmarkedAddresses(store), std::vector<std::string>{"https://a.test/"});
+    store.RecordDownload("https://a.test/a.zip", "/tmp/a.zip", true);
+    std::optional<std::vector<PastDownload>> listed;
+    store.ListDownloads(10, [&](std::vector<PastDownload> found) { listed = std::move(found); });
+    ASSERT_TRUE(PumpUntil([&] { return listed.has_value(); }));
+    EXPECT_EQ(listed->size(), 1u);
+}
+
+TEST_F(RecordsStoreTest, PastDownloadsLastAcrossARestartNewestFirstUntilCleared)
+{
+    {
+        Store store(path.string());
+        store.RecordDownload("https://a.test/one.zip", "/home/person/Downloads/one.zip", true);
+        store.RecordDownload("https://b.test/two.iso", "/home/person/Downloads/two.iso", false);
+    }
+    Store store(path.string());
+    std::optional<std::vector<PastDownload>> listed;
+    store.ListDownloads(10, [&](std::vector<PastDownload> found) { listed = std::move(found); });
+    ASSERT_TRUE(PumpUntil([&] { return listed.has_value(); }));
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ(listed->at(0).address, "https://b.test/two.iso");
+    EXPECT_FALSE(listed->at(0).succeeded);
+    EXPECT_EQ(listed->at(1).file, "/home/person/Downloads/one.zip");
+    EXPECT_TRUE(listed->at(1).succeeded);
+
+    std::optional<std::optional<PastDownload>> found;
+    store.FindDownload(listed->at(1).id, [&](std::optional<PastDownload> one) { found = std::move(one); });
+    ASSERT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    ASSERT_TRUE(found->has_value());
+    EXPECT_EQ(found->value().address, "https://a.test/one.zip");
+
+    // Clearing the history leaves them; clearing them leaves nothing.
+    auto count = [&] {
+        std::optional<std::size_t> left;
+        store.ListDownloads(10, [&](std::vector<PastDownload> found) { left = found.size(); });
+        EXPECT_TRUE(PumpUntil([&] { return left.has_value(); }));
+        return left.value_or(0);
+    };
+    store.ClearHistory();
+    EXPECT_EQ(count(), 2u);
+    store.ClearDownloads();
+    EXPECT_EQ(count(), 0u);
 }
 
 TEST_F(RecordsStoreTest, ANewerQuestionSupersedesAnOlderOnesAnswer)

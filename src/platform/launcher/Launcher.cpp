@@ -5,6 +5,7 @@
 #include "platform/foundation/StartEnvironment.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/ui/CurrentWindow.h"
+#include "platform/web/DownloadsPages.h"
 
 #include <gtk/gtk.h>
 
@@ -154,5 +155,35 @@ foundation::IAsyncOperation<bool> Launcher::LaunchFileAsync(storage::StorageFile
     }
     return operation;
 }
+
+namespace {
+
+// A past download's file or folder, from the downloads page: opened as the
+// completion dialog opens a file, by its default application, and reported
+// when it cannot be examined or nothing opens it.
+foundation::fire_and_forget OpenPastDownload(std::string path, std::function<void(bool)> done)
+{
+    auto impl = std::make_shared<storage::detail::StorageFileImpl>();
+    GCharPtr name(g_path_get_basename(path.c_str()));
+    impl->name = name.get();
+    impl->path = std::move(path);
+    bool opened = false;
+    try {
+        opened = co_await Launcher::LaunchFileAsync(storage::StorageFile(std::move(impl)));
+    } catch (...) {
+        opened = false; // the file cannot be examined: nothing opened
+    }
+    done(opened);
+}
+
+// The downloads page (in the web room, below this one) opens through the
+// launcher from the start of the run.
+[[maybe_unused]] bool const pastDownloadsOpenHere = [] {
+    web::OpenPastDownloadsWith(
+        [](std::string const& path, std::function<void(bool)> done) { OpenPastDownload(path, std::move(done)); });
+    return true;
+}();
+
+} // namespace
 
 } // namespace platform::launcher

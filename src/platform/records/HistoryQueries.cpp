@@ -1,6 +1,7 @@
 #include "platform/records/HistoryQueries.h"
 
 #include "platform/records/HistoryMatching.h"
+#include "platform/records/QueryParts.h"
 
 #include <sqlite3.h>
 
@@ -10,93 +11,6 @@
 
 namespace platform::records {
 namespace {
-
-using Variants = std::vector<std::vector<std::string>>;
-
-class Statement {
-public:
-    Statement(sqlite3* database, char const* sql)
-    {
-        if (sqlite3_prepare_v2(database, sql, -1, &_statement, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(_statement);
-            _statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(_statement); }
-    Statement(Statement const&) = delete;
-    Statement& operator=(Statement const&) = delete;
-
-    explicit operator bool() const { return _statement != nullptr; }
-    Statement& Bind(int index, std::string const& text)
-    {
-        sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& Bind(int index, double number)
-    {
-        sqlite3_bind_double(_statement, index, number);
-        return *this;
-    }
-    Statement& Bind(int index, long long number)
-    {
-        sqlite3_bind_int64(_statement, index, number);
-        return *this;
-    }
-    // Whether a row came (and the statement is still good).
-    bool Step() { return _statement && sqlite3_step(_statement) == SQLITE_ROW; }
-    void Run()
-    {
-        if (_statement)
-            sqlite3_step(_statement);
-    }
-    std::string Text(int column) const
-    {
-        auto* text = reinterpret_cast<char const*>(sqlite3_column_text(_statement, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : "";
-    }
-    long long Number(int column) const { return sqlite3_column_int64(_statement, column); }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
-
-// matches_typed(matching): whether the page's matching text holds the typed
-// words, as the query's variants say (its user data, for one query).
-void MatchesTyped(sqlite3_context* context, int, sqlite3_value** values)
-{
-    auto const* variants = static_cast<Variants const*>(sqlite3_user_data(context));
-    auto* text = reinterpret_cast<char const*>(sqlite3_value_text(values[0]));
-    std::string_view matching =
-        text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(values[0]))) : std::string_view();
-    sqlite3_result_int(context, Matches(matching, *variants) ? 1 : 0);
-}
-
-// The typed words' matching function, while the query that uses it lives.
-class TypedWords {
-public:
-    TypedWords(sqlite3* database, std::string const& typed) : _database(database), _variants(TypedWordsVariants(typed))
-    {
-        sqlite3_create_function_v2(database, "matches_typed", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &_variants,
-                                   &MatchesTyped, nullptr, nullptr, nullptr);
-    }
-    ~TypedWords()
-    {
-        sqlite3_create_function_v2(_database, "matches_typed", 1, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr);
-    }
-    TypedWords(TypedWords const&) = delete;
-    TypedWords& operator=(TypedWords const&) = delete;
-    bool Blank() const { return _variants.empty(); }
-
-private:
-    sqlite3* _database;
-    Variants _variants;
-};
-
-void Exec(sqlite3* database, char const* sql)
-{
-    sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
-}
 
 // Frecency: every visit counts, and counts half as much 3.5 days later. As
 // visit_count · 2^(-(now - last_visit) / halfLife), whose order is the same
@@ -135,7 +49,10 @@ void Recount(sqlite3* database, long long place)
                         " WHERE id = ?1")
         .Bind(1, place)
         .Run();
-    Statement(database, "DELETE FROM places WHERE id = ?1 AND visit_count = 0").Bind(1, place).Run();
+    Statement(database, "DELETE FROM places WHERE id = ?1 AND visit_count = 0"
+                        " AND id NOT IN (SELECT place FROM bookmarks)")
+        .Bind(1, place)
+        .Run();
     Rerank(database, place);
 }
 
@@ -175,9 +92,16 @@ std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& t
     TypedWords words(database, typed);
     if (words.Blank())
         return pages;
+    // Bookmarked pages first, then the history's.
+    Statement bookmarked(database, "SELECT address, title FROM bookmarks JOIN places ON places.id = bookmarks.place"
+                                   " WHERE matches_typed(matching) ORDER BY rank DESC, added_at DESC LIMIT ?1");
+    bookmarked.Bind(1, static_cast<long long>(count));
+    while (bookmarked.Step())
+        pages.push_back({bookmarked.Text(0), bookmarked.Text(1)});
     Statement query(database, "SELECT address, title FROM places INDEXED BY places_by_rank"
-                              " WHERE matches_typed(matching) ORDER BY rank DESC LIMIT ?1");
-    query.Bind(1, static_cast<long long>(count));
+                              " WHERE matches_typed(matching) AND id NOT IN (SELECT place FROM bookmarks)"
+                              " ORDER BY rank DESC LIMIT ?1");
+    query.Bind(1, static_cast<long long>(count - static_cast<int>(pages.size())));
     while (query.Step())
         pages.push_back({query.Text(0), query.Text(1)});
     return pages;
@@ -213,7 +137,10 @@ void DeleteVisit(sqlite3* database, long long id)
 
 void DeleteAllVisits(sqlite3* database)
 {
-    Exec(database, "BEGIN IMMEDIATE; DELETE FROM visits; DELETE FROM places; COMMIT");
+    // Bookmarked places stay, as never visited.
+    Exec(database, "BEGIN IMMEDIATE; DELETE FROM visits;"
+                   " DELETE FROM places WHERE id NOT IN (SELECT place FROM bookmarks);"
+                   " UPDATE places SET visit_count = 0, last_visit = 0, rank = 0; COMMIT");
 }
 
 } // namespace platform::records

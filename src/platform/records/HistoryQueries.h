@@ -30,14 +30,15 @@ constexpr int suggestionCount = 8;
 void InsertVisit(sqlite3* database, std::string const& address, std::string const& title, long long visitedAt);
 
 // The pages whose title or address hold every word of `typed` (or of it in
-// the other keyboard layout), the most often and most recently visited
-// first.
+// the other keyboard layout): the bookmarked ones first, each kind the
+// most often and most recently visited first.
 std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, int count = suggestionCount);
 
 // The visits, newest first, of pages that `search` finds ("" for all).
 std::vector<Visit> ListVisits(sqlite3* database, std::string const& search, int count);
 
 void DeleteVisit(sqlite3* database, long long id);
+// Forgets every visit, and every place but the bookmarked ones.
 void DeleteAllVisits(sqlite3* database);
 
 } // namespace platform::records

@@ -33,6 +33,23 @@ constexpr char const* steps[] = {
     "  visited_at INTEGER NOT NULL);"
     "CREATE INDEX visits_by_time ON visits(visited_at);"
     "CREATE INDEX visits_by_place ON visits(place);",
+    // 1 → 2: bookmarks, one per place at most. A bookmarked place stays
+    // when its visits go (HistoryQueries), and goes with its bookmark when
+    // it has none (BookmarkQueries).
+    "CREATE TABLE bookmarks ("
+    "  id INTEGER PRIMARY KEY,"
+    "  place INTEGER NOT NULL UNIQUE REFERENCES places(id) ON DELETE CASCADE,"
+    "  added_at INTEGER NOT NULL);"
+    "CREATE INDEX bookmarks_by_time ON bookmarks(added_at);",
+    // 2 → 3: past downloads, each once its outcome is known. The address is
+    // the download's own, no page the history suggests: no place.
+    "CREATE TABLE downloads ("
+    "  id INTEGER PRIMARY KEY,"
+    "  address TEXT NOT NULL,"
+    "  file TEXT NOT NULL,"
+    "  ended_at INTEGER NOT NULL,"
+    "  succeeded INTEGER NOT NULL);"
+    "CREATE INDEX downloads_by_time ON downloads(ended_at);",
 };
 
 int UserVersion(sqlite3* database, int& version)

@@ -164,6 +164,67 @@ void Store::ClearHistory(std::function<void()> done)
     Push(_state, &DeleteAllVisits, std::move(done));
 }
 
+void Store::ToggleBookmark(std::string address, std::string title, std::function<void(bool)> answer)
+{
+    auto bookmarked = std::make_shared<bool>(false);
+    Push(
+        _state,
+        [address = std::move(address), title = std::move(title), at = Now(), bookmarked](sqlite3* database) {
+            *bookmarked = records::ToggleBookmark(database, address, title, at);
+        },
+        [answer = std::move(answer), bookmarked] {
+            if (answer)
+                answer(*bookmarked);
+        });
+}
+
+void Store::ListBookmarks(std::string search, int count, std::function<void(std::vector<Bookmark>)> answer)
+{
+    auto found = std::make_shared<std::vector<Bookmark>>();
+    Push(
+        _state,
+        [search = std::move(search), count, found](sqlite3* database) {
+            *found = records::ListBookmarks(database, search, count);
+        },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::DeleteBookmark(long long id, std::function<void()> done)
+{
+    Push(
+        _state, [id](sqlite3* database) { records::DeleteBookmark(database, id); }, std::move(done));
+}
+
+void Store::RecordDownload(std::string address, std::string file, bool succeeded)
+{
+    Push(_state,
+         [download = PastDownload{0, std::move(address), std::move(file), Now(), succeeded}](sqlite3* database) {
+             InsertDownload(database, download);
+         },
+         {});
+}
+
+void Store::ListDownloads(int count, std::function<void(std::vector<PastDownload>)> answer)
+{
+    auto found = std::make_shared<std::vector<PastDownload>>();
+    Push(
+        _state, [count, found](sqlite3* database) { *found = records::ListDownloads(database, count); },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::FindDownload(long long id, std::function<void(std::optional<PastDownload>)> answer)
+{
+    auto found = std::make_shared<std::optional<PastDownload>>();
+    Push(
+        _state, [id, found](sqlite3* database) { *found = records::FindDownload(database, id); },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::ClearDownloads(std::function<void()> done)
+{
+    Push(_state, &DeleteAllDownloads, std::move(done));
+}
+
 void Store::WhenDone(std::function<void()> done)
 {
     Push(_state, {}, std::move(done));

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "platform/records/BookmarkQueries.h"
+#include "platform/records/DownloadQueries.h"
 #include "platform/records/HistoryQueries.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform::records {
 
-// What the browser remembers (the pages visited, for now), in one SQLite
+// What the browser remembers (the pages visited, the bookmarks, the past
+// downloads), in one SQLite
 // database. Every read and write runs on the store's own thread, one after
 // another in the order asked; answers come back on the main loop, which
 // never waits on the database. The database opens on that thread with the
@@ -38,6 +42,16 @@ public:
     void ListVisits(std::string search, int count, std::function<void(std::vector<Visit>)> answer);
     void DeleteVisit(long long id, std::function<void()> done = {});
     void ClearHistory(std::function<void()> done = {});
+    // Bookmarks `address` (its display form), or takes its bookmark away:
+    // `answer` hears whether it is bookmarked now.
+    void ToggleBookmark(std::string address, std::string title, std::function<void(bool bookmarked)> answer);
+    void ListBookmarks(std::string search, int count, std::function<void(std::vector<Bookmark>)> answer);
+    void DeleteBookmark(long long id, std::function<void()> done = {});
+    // A download of `address` into the file at `file` ended, now.
+    void RecordDownload(std::string address, std::string file, bool succeeded);
+    void ListDownloads(int count, std::function<void(std::vector<PastDownload>)> answer);
+    void FindDownload(long long id, std::function<void(std::optional<PastDownload>)> answer);
+    void ClearDownloads(std::function<void()> done = {});
     // Once everything asked before is done.
     void WhenDone(std::function<void()> done);
 

@@ -19,8 +19,11 @@
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
+#include "platform/web/BookmarksPages.h"
+#include "platform/web/DownloadsPages.h"
 #include "platform/web/FindBar.h"
 #include "platform/web/HistoryPages.h"
+#include "platform/web/PageBookmark.h"
 #include "platform/web/PageCommands.h"
 #include "platform/web/PageFullscreen.h"
 #include "platform/web/PagePrinting.h"
@@ -137,6 +140,12 @@ std::vector<BrowserCommand> const& BrowserCommands()
                [](Page const& page) { web::ZoomBack(page.view); }),
         OnPage("history", {"<Control>h"}, "show the history, a page of the browser's own",
                [](Page const& page) { web::ShowHistory(page.view); }),
+        OnPage("bookmark", {"<Control>d"}, "bookmark the page, or take its bookmark away, with a note over it",
+               [](Page const& page) { web::ToggleBookmark(page.view); }),
+        OnPage("bookmarks", {"<Control><Shift>o"}, "show the bookmarks, a page of the browser's own",
+               [](Page const& page) { web::ShowBookmarks(page.view); }),
+        OnPage("downloads", {"<Control><Shift>y"}, "show the past downloads, a page of the browser's own",
+               [](Page const& page) { web::ShowDownloads(page.view); }),
         OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
                [](Page const& page) { web::Find(page.findBar); }),
         // The person's own printing: no press on the page needed, unlike the page's print().

@@ -3,7 +3,10 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/records/RecordsStore.h"
+#include "platform/web/BookmarksPages.h"
+#include "platform/web/DownloadsPages.h"
 #include "platform/web/HistoryPage.h"
+#include "platform/web/OwnPageResponse.h"
 #include "platform/web/Tab.h"
 
 #include <libsoup/soup.h>
@@ -20,33 +23,10 @@ using foundation::GObjectPtr;
 // How many visits the page lists at most.
 constexpr int listedVisits = 1000;
 
-std::string const& RunKey()
-{
-    static std::string const key = [] {
-        foundation::GCharPtr made(g_uuid_string_random());
-        return std::string(made.get());
-    }();
-    return key;
-}
-
-void Finish(WebKitURISchemeRequest* request, std::string const& html)
-{
-    foundation::GBytesPtr bytes(g_bytes_new(html.data(), html.size()));
-    auto stream = GObjectPtr<GInputStream>::Adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-    auto response = GObjectPtr<WebKitURISchemeResponse>::Adopt(
-        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(html.size())));
-    webkit_uri_scheme_response_set_content_type(response.get(), "text/html; charset=utf-8");
-    // No page may frame it, to have its links clicked unseen: a document's
-    // own policy cannot say so, its response's can.
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Security-Policy", "frame-ancestors 'none'");
-    soup_message_headers_append(headers, "X-Frame-Options", "DENY");
-    webkit_uri_scheme_response_set_http_headers(response.get(), headers); // takes them
-    webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
 void OnRequest(WebKitURISchemeRequest* request, gpointer)
 {
+    if (ServeBookmarksPage(request) || ServeDownloadsPage(request))
+        return;
     std::optional<HistoryRequest> asked = ReadHistoryRequest(webkit_uri_scheme_request_get_uri(request));
     if (!asked) {
         foundation::GErrorOut error;
@@ -56,7 +36,7 @@ void OnRequest(WebKitURISchemeRequest* request, gpointer)
     }
     records::Store& store = records::Store::Browser();
     // The store does its work in order: the list comes after the deletion.
-    bool ours = asked->key == RunKey();
+    bool ours = asked->key == OwnPagesKey();
     if (ours && asked->act == HistoryRequest::Act::DeleteVisit)
         store.DeleteVisit(asked->visit);
     if (ours && asked->act == HistoryRequest::Act::ClearAll)
@@ -65,7 +45,7 @@ void OnRequest(WebKitURISchemeRequest* request, gpointer)
     store.ListVisits(
         search, listedVisits,
         [held = GObjectPtr<WebKitURISchemeRequest>::Ref(request), search](std::vector<records::Visit> found) {
-            Finish(held.get(), HistoryPageHtml(found, search, RunKey()));
+            FinishOwnPage(held.get(), HistoryPageHtml(found, search, OwnPagesKey()));
         });
 }
 

@@ -397,6 +397,11 @@ std::string Tab::ShownAddress() const
     return uri ? uri : "";
 }
 
+void Tab::ToggleBookmark()
+{
+    _bookmark.Toggle({ShownAddress(), !_loadFailed, _recovery.AnswersPost(), _recovery.ShowsOwnPage()}, _documentTitle);
+}
+
 std::shared_ptr<DownloadPermit> Tab::PermitDownload()
 {
     return _downloads.Permit(_activation.TakeDownload());

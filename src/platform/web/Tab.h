@@ -9,6 +9,7 @@
 #include "platform/web/FindBar.h"
 #include "platform/web/HoverAddress.h"
 #include "platform/web/LoadProgressLine.h"
+#include "platform/web/PageBookmark.h"
 #include "platform/web/PageFullscreen.h"
 #include "platform/web/PageInputWatch.h"
 #include "platform/web/PageLeaving.h"
@@ -96,6 +97,8 @@ public:
     PageQuestion& Question() { return _question; }
     PagePrinting& Printing() { return _printing; }
     PageFullscreen& Fullscreen() { return _fullscreen; }
+    // Bookmarks the page shown, or takes its bookmark away (Ctrl+D).
+    void ToggleBookmark();
 
     // Whether a download the page begins now may go on: at once, or once
     // the person has answered the page's question (see DownloadPermission).
@@ -181,6 +184,7 @@ private:
     StartRefusedNotice _startRefused;
     PageUnload _unload;
     VisitRecording _visits;
+    PageBookmark _bookmark{_question};
     std::optional<SpareTakeover> _spareTakeover;
 
     foundation::Uri _source{nullptr};
