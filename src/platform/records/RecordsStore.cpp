@@ -191,8 +191,8 @@ void Store::ListBookmarks(std::string search, int count, std::function<void(std:
 
 void Store::DeleteBookmark(long long id, std::function<void()> done)
 {
-    Push(
-        _state, [id](sqlite3* database) { records::DeleteBookmark(database, id); }, std::move(done));
+    auto deleteBookmark = [id](sqlite3* database) { records::DeleteBookmark(database, id); };
+    Push(_state, deleteBookmark, std::move(done));
 }
 
 void Store::RecordDownload(std::string address, std::string file, bool succeeded)
