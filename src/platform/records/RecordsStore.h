@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/records/HistoryQueries.h"
+#include "platform/records/PermissionQueries.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ public:
     void ListVisits(std::string search, int count, std::function<void(std::vector<Visit>)> answer);
     void DeleteVisit(long long id, std::function<void()> done = {});
     void ClearHistory(std::function<void()> done = {});
+    // The person's answer to `site` for all of `kinds` (PermissionQueries.h).
+    void FindPermission(std::string site, std::vector<std::string> kinds,
+                        std::function<void(std::optional<bool>)> answer);
+    void RememberPermission(std::string site, std::vector<std::string> kinds, bool allowed);
+    void ListPermissions(std::function<void(std::vector<SitePermission>)> answer);
+    void ForgetPermission(std::string site, std::string kind, std::function<void()> done = {});
     // Once everything asked before is done.
     void WhenDone(std::function<void()> done);
 
