@@ -4,6 +4,7 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/records/RecordsStore.h"
 #include "platform/web/HistoryPage.h"
+#include "platform/web/PermissionsPage.h"
 #include "platform/web/Tab.h"
 
 #include <libsoup/soup.h>
@@ -45,8 +46,24 @@ void Finish(WebKitURISchemeRequest* request, std::string const& html)
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// The permissions page (PermissionsPage.h), from the same records.
+void OnPermissionsRequest(WebKitURISchemeRequest* request, PermissionsRequest const& asked)
+{
+    records::Store& store = records::Store::Browser();
+    if (asked.key == RunKey() && asked.act == PermissionsRequest::Act::Withdraw)
+        store.ForgetPermission(asked.site, asked.kind);
+    store.ListPermissions(
+        [held = GObjectPtr<WebKitURISchemeRequest>::Ref(request)](std::vector<records::SitePermission> found) {
+            Finish(held.get(), PermissionsPageHtml(found, RunKey()));
+        });
+}
+
 void OnRequest(WebKitURISchemeRequest* request, gpointer)
 {
+    if (auto permissions = ReadPermissionsRequest(webkit_uri_scheme_request_get_uri(request))) {
+        OnPermissionsRequest(request, *permissions);
+        return;
+    }
     std::optional<HistoryRequest> asked = ReadHistoryRequest(webkit_uri_scheme_request_get_uri(request));
     if (!asked) {
         foundation::GErrorOut error;

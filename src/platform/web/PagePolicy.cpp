@@ -3,6 +3,7 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/Uri.h"
 #include "platform/web/HistoryPage.h"
+#include "platform/web/PermissionsPage.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -52,7 +53,7 @@ bool DecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
     bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
     if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response)) {
         char const* uri = webkit_uri_response_get_uri(response);
-        if (!mainFrame || IsHttpOrHttps(uri) || (uri && IsHistoryPage(uri)))
+        if (!mainFrame || IsHttpOrHttps(uri) || (uri && (IsHistoryPage(uri) || IsPermissionsPage(uri))))
             return false;
         webkit_policy_decision_ignore(decision);
         return true;
@@ -94,11 +95,6 @@ void KeepOfferedMenuItems(WebKitContextMenu* menu)
 bool MayOpenAtPageRequest(char const* uri)
 {
     return IsHttpOrHttps(uri);
-}
-
-void RefusePermission(WebKitPermissionRequest* request)
-{
-    webkit_permission_request_deny(request);
 }
 
 } // namespace platform::web

@@ -52,13 +52,13 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     : _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(engineView))),
       _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _opener(opener),
       _question(View()), _findBar(View()), _authentication(View(), _question), _downloads(View(), _question),
-      _input(
-          View(),
-          [this](PageInput const& input) {
-              _activation.PageInput();
-              _typing.PageInput(input);
-          },
-          [this] { _activation.DialogInput(); }),
+      _permissions(View(), _question), _input(
+                                           View(),
+                                           [this](PageInput const& input) {
+                                               _activation.PageInput();
+                                               _typing.PageInput(input);
+                                           },
+                                           [this] { _activation.DialogInput(); }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
       _scriptQuestions(
@@ -129,8 +129,8 @@ void Tab::ConnectEngineSignals()
         {"authenticate", G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, Tab* self) -> gboolean {
              return self->_authentication.OnAuthenticate(request);
          })},
-        {"permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, Tab*) -> gboolean {
-             RefusePermission(request);
+        {"permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, Tab* self) -> gboolean {
+             self->_permissions.OnPermissionRequest(request);
              return TRUE;
          })},
         {"context-menu",
@@ -206,6 +206,7 @@ void Tab::OnLoadChanged(int event)
         _hoverAddress.Clear();
         _downloads.NewPage();
         _authentication.NewPage();
+        _permissions.NewPage();
         pageShown.Raise(true);
         break;
     case WEBKIT_LOAD_FINISHED:
@@ -375,6 +376,7 @@ void Tab::NavigateForPerson(std::function<void()> go)
     // What the page asked goes with it.
     _question.PageGone();
     _authentication.NewPage();
+    _permissions.NewPage();
     _leaving.Leave(std::move(go));
 }
 

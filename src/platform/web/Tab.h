@@ -18,6 +18,7 @@
 #include "platform/web/PageUnload.h"
 #include "platform/web/ScriptQuestions.h"
 #include "platform/web/SiteAuthentication.h"
+#include "platform/web/SitePermissions.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/UserActivation.h"
 #include "platform/web/VisitRecording.h"
@@ -161,6 +162,7 @@ private:
     FindBar _findBar;
     SiteAuthentication _authentication;
     DownloadPermission _downloads;
+    SitePermissions _permissions;
     UserActivation _activation;
     PageTyping _typing;
     PageInputWatch _input;
