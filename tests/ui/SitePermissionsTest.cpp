@@ -33,6 +33,10 @@ protected:
                                         "error => document.title = error.code == 1 ? 'denied' : 'allowed',"
                                         "{timeout: 3000});</script>"),
                      "text/html; charset=utf-8");
+        Home().Serve("/notify",
+                     HtmlPage("notify", "<div style=\"position:fixed;inset:0\" onclick=\""
+                                        "Notification.requestPermission().then(n => document.title = n)\"></div>"),
+                     "text/html; charset=utf-8");
     }
 
     void SetUp() override
@@ -132,6 +136,27 @@ TEST_F(SitePermissionsTest, AQuestionThatGoesWithItsPageIsRememberedAsNothing)
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     EXPECT_FALSE(Question().has_value());
     EXPECT_TRUE(Remembered().empty());
+}
+
+// Notifications allowed reach the engine's own list, which a page reads
+// without asking: a tab opened after the answer has them granted.
+TEST_F(SitePermissionsTest, NotificationsAllowedAreGrantedToTheSitesPagesInTabsOpenedAfter)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    WebViewOf(0).Navigate(Uri(HomeAddress() + "/notify"));
+    ASSERT_TRUE(WaitForTitle(0, "notify"));
+    EXPECT_EQ(PageScriptResult(View(), "Notification.permission"), "default");
+    ASSERT_TRUE(ClickMiddleOf(WidgetOf(WebViewOf(0))));
+    ASSERT_TRUE(PumpUntil([&] { return Question().has_value(); }));
+    EXPECT_EQ(Question()->Text(),
+              "Сайт 127.0.0.1:" + std::to_string(Home().Port()) + " просит разрешения показывать уведомления");
+    ASSERT_TRUE(Question()->Click("Разрешить"));
+    ASSERT_TRUE(PumpUntil([&] { return PageScriptResult(View(), "document.title") == "granted"; }));
+
+    ASSERT_TRUE(Press("ctrl+t", [&] { return Page().TabsPivot.Items().Size() == 2; }));
+    WebViewOf(1).Navigate(Uri(HomeAddress() + "/notify"));
+    ASSERT_TRUE(WaitForTitle(1, "notify"));
+    EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(1)), "Notification.permission"), "granted");
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/records/RecordsStore.h"
 #include "platform/web/HistoryPage.h"
+#include "platform/web/NotificationPermissions.h"
 #include "platform/web/PermissionsPage.h"
+#include "platform/web/SitePermissionTexts.h"
 #include "platform/web/Tab.h"
 
 #include <libsoup/soup.h>
@@ -50,8 +52,11 @@ void Finish(WebKitURISchemeRequest* request, std::string const& html)
 void OnPermissionsRequest(WebKitURISchemeRequest* request, PermissionsRequest const& asked)
 {
     records::Store& store = records::Store::Browser();
-    if (asked.key == RunKey() && asked.act == PermissionsRequest::Act::Withdraw)
+    if (asked.key == RunKey() && asked.act == PermissionsRequest::Act::Withdraw) {
         store.ForgetPermission(asked.site, asked.kind);
+        if (asked.kind == permission::notifications)
+            NotificationPermissionChanged(asked.site, std::nullopt);
+    }
     store.ListPermissions(
         [held = GObjectPtr<WebKitURISchemeRequest>::Ref(request)](std::vector<records::SitePermission> found) {
             Finish(held.get(), PermissionsPageHtml(found, RunKey()));

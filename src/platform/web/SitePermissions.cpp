@@ -4,6 +4,7 @@
 #include "platform/foundation/SiteName.h"
 #include "platform/foundation/Uri.h"
 #include "platform/records/RecordsStore.h"
+#include "platform/web/NotificationPermissions.h"
 #include "platform/web/SitePermissionTexts.h"
 
 #include <webkit/webkit.h>
@@ -115,6 +116,8 @@ void SitePermissions::OnAnswered(unsigned id, std::optional<std::size_t> answer)
     }
     bool const allowed = *answer == 0;
     records::Store::Browser().RememberPermission(found->second.site, found->second.kinds, allowed);
+    if (found->second.kinds == std::vector<std::string>{permission::notifications})
+        NotificationPermissionChanged(found->second.site, allowed);
     Settle(id, allowed);
 }
 

@@ -78,6 +78,14 @@ void PrepareSpareView()
         nullptr, nullptr);
 }
 
+void RenewSpareView()
+{
+    if (!SpareView())
+        return;
+    DropSpareView();
+    PrepareSpareView();
+}
+
 SpareState Spare()
 {
     if (!SpareView())

@@ -5,6 +5,7 @@
 #include "platform/web/EngineViewObject.h"
 #include "platform/web/HistoryPages.h"
 #include "platform/web/LinkTabs.h"
+#include "platform/web/NotificationPermissions.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
@@ -80,6 +81,7 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), tabKey, this);
     ServeHistoryPages(View());
+    ServeNotificationPermissions(View());
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
     gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
