@@ -159,5 +159,43 @@ TEST_F(SitePermissionsTest, NotificationsAllowedAreGrantedToTheSitesPagesInTabsO
     EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(1)), "Notification.permission"), "granted");
 }
 
+// The camera and the microphone, from the engine's stand-in devices: one
+// request for both is one question, and its answer holds for each alone.
+TEST_F(SitePermissionsTest, OneQuestionForTheCameraAndMicrophoneAnswersEachOfThemAfter)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(View()), TRUE);
+    auto capture = [&](char const* devices) {
+        Home().Serve(std::string("/capture-") + devices,
+                     HtmlPage("capture", std::string("<script>navigator.mediaDevices.getUserMedia(") + devices +
+                                             ").then(() => document.title = 'allowed', "
+                                             "error => document.title = error.name);</script>"),
+                     "text/html; charset=utf-8");
+        WebViewOf(0).Navigate(Uri(HomeAddress() + "/capture-" + devices));
+        EXPECT_TRUE(WaitForTitle(0, "capture"));
+    };
+    auto outcome = [&] {
+        std::string title;
+        PumpUntil([&] {
+            title = PageScriptResult(View(), "document.title");
+            return title != "capture";
+        });
+        return title;
+    };
+    capture("{video:true,audio:true}");
+    ASSERT_TRUE(PumpUntil([&] { return Question().has_value(); }));
+    EXPECT_EQ(Question()->Text(),
+              "Сайт 127.0.0.1:" + std::to_string(Home().Port()) + " просит доступ к камере и микрофону");
+    ASSERT_TRUE(Question()->Click("Разрешить"));
+    EXPECT_EQ(outcome(), "allowed");
+    EXPECT_EQ(Remembered().size(), 2u);
+    for (char const* devices : {"{video:true}", "{audio:true}"}) {
+        SCOPED_TRACE(devices);
+        capture(devices);
+        EXPECT_EQ(outcome(), "allowed");
+        EXPECT_FALSE(Question().has_value());
+    }
+}
+
 } // namespace
 } // namespace quorvi::test
