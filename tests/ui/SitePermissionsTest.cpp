@@ -157,6 +157,15 @@ TEST_F(SitePermissionsTest, NotificationsAllowedAreGrantedToTheSitesPagesInTabsO
     WebViewOf(1).Navigate(Uri(HomeAddress() + "/notify"));
     ASSERT_TRUE(WaitForTitle(1, "notify"));
     EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(1)), "Notification.permission"), "granted");
+
+    // Withdrawn from the permissions page, a tab opened after asks again.
+    Open("quorvi-page://permissions/");
+    Open(PageScriptResult(View(), "document.querySelector('a.withdraw').href"));
+    ASSERT_TRUE(Remembered().empty());
+    ASSERT_TRUE(Press("ctrl+t", [&] { return Page().TabsPivot.Items().Size() == 3; }));
+    WebViewOf(2).Navigate(Uri(HomeAddress() + "/notify"));
+    ASSERT_TRUE(WaitForTitle(2, "notify"));
+    EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(2)), "Notification.permission"), "default");
 }
 
 // The camera and the microphone, from the engine's stand-in devices: one
