@@ -53,13 +53,13 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     : _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(engineView))),
       _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _opener(opener),
       _question(View()), _findBar(View()), _authentication(View(), _question), _downloads(View(), _question),
-      _permissions(View(), _question), _input(
-                                           View(),
-                                           [this](PageInput const& input) {
-                                               _activation.PageInput();
-                                               _typing.PageInput(input);
-                                           },
-                                           [this] { _activation.DialogInput(); }),
+      _input(
+          View(),
+          [this](PageInput const& input) {
+              _activation.PageInput();
+              _typing.PageInput(input);
+          },
+          [this] { _activation.DialogInput(); }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
       _scriptQuestions(
@@ -71,7 +71,8 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
               return _question.IsAsking() || _leaving.Leaving() || _leaving.NavigationWaits() ||
                      _recovery.AnswersPost();
           },
-          [this] { _recovery.ExpectEnd(); })
+          [this] { _recovery.ExpectEnd(); }),
+      _permissions(View(), _question)
 {
     // Under what a site asks and the find field.
     LayOverPage(Widget(), _progressLine.Widget());

@@ -162,7 +162,6 @@ private:
     FindBar _findBar;
     SiteAuthentication _authentication;
     DownloadPermission _downloads;
-    SitePermissions _permissions;
     UserActivation _activation;
     PageTyping _typing;
     PageInputWatch _input;
@@ -176,6 +175,7 @@ private:
     HoverAddress _hoverAddress;
     PageUnload _unload;
     VisitRecording _visits;
+    SitePermissions _permissions;
     std::optional<SpareTakeover> _spareTakeover;
 
     foundation::Uri _source{nullptr};
