@@ -91,6 +91,22 @@ std::string JournalMode(fs::path const& path)
     return mode;
 }
 
+std::optional<bool> PermissionIn(Store& store, std::string const& site, std::vector<std::string> const& kinds)
+{
+    std::optional<std::optional<bool>> found;
+    store.FindPermission(site, kinds, [&](std::optional<bool> allowed) { found = allowed; });
+    EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    return found.value_or(std::nullopt);
+}
+
+std::vector<SitePermission> PermissionsIn(Store& store)
+{
+    std::optional<std::vector<SitePermission>> found;
+    store.ListPermissions([&](std::vector<SitePermission> all) { found = std::move(all); });
+    EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    return found.value_or(std::vector<SitePermission>{});
+}
+
 class RecordsStoreTest : public ::testing::Test {
 protected:
     TemporaryHome home;
@@ -205,7 +221,7 @@ TEST_F(RecordsStoreTest, TheHistoryOfTheSchemaBeforeBookmarksAndDownloadsIsKeptA
         ASSERT_EQ(VisitsIn(store).size(), 1u);
     }
     // The database as the build before bookmarks and downloads left it.
-    Exec(path, "DROP TABLE bookmarks; DROP TABLE downloads; PRAGMA user_version = 1");
+    Exec(path, "DROP TABLE bookmarks; DROP TABLE downloads; DROP TABLE permissions; PRAGMA user_version = 1");
     Store store(path.string());
     ASSERT_EQ(VisitsIn(store).size(), 1u);
     EXPECT_TRUE(Toggled(store, "https://a.test/", "A"));
@@ -330,6 +346,73 @@ TEST_F(RecordsStoreTest, ADatabaseAnotherProcessHoldsLockedIsMovedAsideAndAFresh
         close(fd);
     EXPECT_TRUE(fs::exists(path.string() + ".unreadable"));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+// An answer is per site (its scheme, host and port) and kind; a request for
+// several kinds is answered only when each was, refused when any was.
+TEST_F(RecordsStoreTest, PermissionsLastAcrossARestartPerSiteAndKindUntilWithdrawn)
+{
+    std::string const site = "https://a.test:8443";
+    {
+        Store store(path.string());
+        EXPECT_EQ(PermissionIn(store, site, {"camera"}), std::nullopt);
+        store.RememberPermission(site, {"camera", "microphone"}, true);
+        store.RememberPermission(site, {"location"}, false);
+        store.RememberPermission("http://b.test", {"camera"}, false);
+        store.RememberPermission(site, {"location"}, true); // the later answer counts
+        store.RecordVisit("https://a.test/", "A");
+        ASSERT_EQ(PermissionsIn(store).size(), 4u);
+    }
+    Store again(path.string());
+    struct Row {
+        std::string site;
+        std::vector<std::string> kinds;
+        std::optional<bool> allowed;
+    };
+    Row const rows[] = {
+        {site, {"camera"}, true},
+        {site, {"camera", "microphone"}, true},
+        {site, {"location"}, true},
+        {site, {"screen"}, std::nullopt},
+        {site, {"camera", "screen"}, std::nullopt},
+        {"https://a.test", {"camera"}, std::nullopt},
+        {"http://b.test", {"camera"}, false},
+        {"http://b.test", {"camera", "microphone"}, std::nullopt},
+    };
+    for (Row const& row : rows)
+        EXPECT_EQ(PermissionIn(again, row.site, row.kinds), row.allowed) << row.site << " " << row.kinds.size();
+    std::vector<SitePermission> listed = PermissionsIn(again);
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[0].site, "http://b.test");
+    EXPECT_EQ(listed[1].kind, "camera");
+    EXPECT_GT(listed[1].decidedAt, 0);
+
+    bool withdrawn = false;
+    again.ForgetPermission(site, "camera", [&] { withdrawn = true; });
+    ASSERT_TRUE(PumpUntil([&] { return withdrawn; }));
+    EXPECT_EQ(PermissionIn(again, site, {"camera"}), std::nullopt);
+    EXPECT_EQ(PermissionIn(again, site, {"microphone"}), true);
+    EXPECT_EQ(VisitsIn(again).size(), 1u);
+}
+
+// A database of the schema before permissions keeps its history and gains them.
+TEST_F(RecordsStoreTest, AHistoryOfTheSchemaBeforeGainsPermissionsAndKeepsItsVisits)
+{
+    {
+        Store store(path.string());
+        store.RecordVisit("https://a.test/", "A");
+        ASSERT_EQ(VisitsIn(store).size(), 1u);
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "DROP TABLE permissions; PRAGMA user_version = 3", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    Store again(path.string());
+    again.RememberPermission("https://a.test", {"notifications"}, true);
+    EXPECT_EQ(PermissionIn(again, "https://a.test", {"notifications"}), true);
+    EXPECT_EQ(VisitsIn(again).size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "support/BrowserFixture.h"
+#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
+#include "support/PageQuestionDriver.h"
 #include "support/Widgets.h"
 
 #include <gtk/gtk.h>
@@ -26,6 +28,13 @@ protected:
                      "  navigator.geolocation.getCurrentPosition(() => report('granted'), () => report('denied'));"
                      "});</script>"),
             "text/html; charset=utf-8");
+        // The same, the notifications asked for by a click anywhere on it.
+        Home().Serve("/asks-on-click",
+                     HtmlPage("asking",
+                              "<div style=\"position:fixed;inset:0\" onclick=\""
+                              "Notification.requestPermission().then(n => document.title = 'notifications ' + n)"
+                              "\"></div>"),
+                     "text/html; charset=utf-8");
         Home().Serve("/verdict", "<!doctype html><title>verdict</title>", "text/html; charset=utf-8");
         // One link that fills the page and asks for a new window.
         Home().Serve("/new-window-link",
@@ -37,12 +46,32 @@ protected:
     }
 };
 
-TEST_F(WebViewTest, PermissionRequestsAreDenied)
+// The location is asked over the page; notifications too, when a press on
+// the page asks for them (without one the engine refuses them itself).
+// Refused, the page hears so.
+TEST_F(WebViewTest, PermissionRequestsAreAskedAndRefusedWhenTheAnswerSaysSo)
 {
+    std::string const site = "Сайт 127.0.0.1:" + std::to_string(Home().Port());
+    auto answer = [&](std::string const& asked) {
+        EXPECT_TRUE(PumpUntil([&] {
+            auto question = PageQuestionDriver::Find(WebViewOf(0));
+            return question && question->Text() == asked;
+        })) << asked;
+        auto question = PageQuestionDriver::Find(WebViewOf(0));
+        return question && question->Click("Запретить");
+    };
     ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
     WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/asks-permission"));
+    ASSERT_TRUE(answer(site + " просит доступ к вашему местоположению"));
     ASSERT_TRUE(WaitForTitle(0, "verdict"));
     EXPECT_EQ(WebViewOf(0).Source().RawUri(), HomeAddress() + "/verdict?notifications=denied&location=denied");
+
+    WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/asks-on-click"));
+    ASSERT_TRUE(WaitForTitle(0, "asking"));
+    ASSERT_TRUE(ClickMiddleOf(WidgetOf(WebViewOf(0))));
+    ASSERT_TRUE(answer(site + " просит разрешения показывать уведомления"));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return PageScriptResult(EngineViewOf(WebViewOf(0)), "document.title") == "notifications denied"; }));
 }
 
 // A real pointer click (through the X server) on a link that asks for a new

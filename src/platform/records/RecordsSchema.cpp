@@ -50,6 +50,15 @@ constexpr char const* steps[] = {
     "  ended_at INTEGER NOT NULL,"
     "  succeeded INTEGER NOT NULL);"
     "CREATE INDEX downloads_by_time ON downloads(ended_at);",
+    // 3 → 4: what the person answered a site that asked for a permission:
+    // `site` is the origin of the page that asked (scheme, host, port),
+    // `kind` one of PermissionQueries.h's, `allowed` 1 or 0.
+    "CREATE TABLE permissions ("
+    "  site TEXT NOT NULL,"
+    "  kind TEXT NOT NULL,"
+    "  allowed INTEGER NOT NULL,"
+    "  decided_at INTEGER NOT NULL,"
+    "  PRIMARY KEY (site, kind));",
 };
 
 int UserVersion(sqlite3* database, int& version)

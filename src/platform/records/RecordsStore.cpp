@@ -230,4 +230,42 @@ void Store::WhenDone(std::function<void()> done)
     Push(_state, {}, std::move(done));
 }
 
+void Store::FindPermission(std::string site, std::vector<std::string> kinds,
+                           std::function<void(std::optional<bool>)> answer)
+{
+    auto found = std::make_shared<std::optional<bool>>();
+    Push(
+        _state,
+        [site = std::move(site), kinds = std::move(kinds), found](sqlite3* database) {
+            *found = records::FindPermission(database, site, kinds);
+        },
+        [answer = std::move(answer), found] { answer(*found); });
+}
+
+void Store::RememberPermission(std::string site, std::vector<std::string> kinds, bool allowed)
+{
+    Push(_state,
+         [site = std::move(site), kinds = std::move(kinds), allowed, at = Now()](sqlite3* database) {
+             for (std::string const& kind : kinds)
+                 SetPermission(database, {site, kind, allowed, at});
+         },
+         {});
+}
+
+void Store::ListPermissions(std::function<void(std::vector<SitePermission>)> answer)
+{
+    auto found = std::make_shared<std::vector<SitePermission>>();
+    Push(
+        _state, [found](sqlite3* database) { *found = records::ListPermissions(database); },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::ForgetPermission(std::string site, std::string kind, std::function<void()> done)
+{
+    Push(
+        _state,
+        [site = std::move(site), kind = std::move(kind)](sqlite3* database) { DeletePermission(database, site, kind); },
+        std::move(done));
+}
+
 } // namespace platform::records

@@ -3,6 +3,7 @@
 #include "platform/records/BookmarkQueries.h"
 #include "platform/records/DownloadQueries.h"
 #include "platform/records/HistoryQueries.h"
+#include "platform/records/PermissionQueries.h"
 
 #include <functional>
 #include <memory>
@@ -52,6 +53,12 @@ public:
     void ListDownloads(int count, std::function<void(std::vector<PastDownload>)> answer);
     void FindDownload(long long id, std::function<void(std::optional<PastDownload>)> answer);
     void ClearDownloads(std::function<void()> done = {});
+    // The person's answer to `site` for all of `kinds` (PermissionQueries.h).
+    void FindPermission(std::string site, std::vector<std::string> kinds,
+                        std::function<void(std::optional<bool>)> answer);
+    void RememberPermission(std::string site, std::vector<std::string> kinds, bool allowed);
+    void ListPermissions(std::function<void(std::vector<SitePermission>)> answer);
+    void ForgetPermission(std::string site, std::string kind, std::function<void()> done = {});
     // Once everything asked before is done.
     void WhenDone(std::function<void()> done);
 

@@ -1,6 +1,7 @@
 #include "platform/web/HistoryPage.h"
 
 #include "platform/foundation/GLibHolders.h"
+#include "platform/web/PermissionsPage.h"
 
 #include <glib.h>
 
@@ -94,6 +95,7 @@ std::string HistoryPageHtml(std::vector<records::Visit> const& visits, std::stri
             "\"><input type=\"search\" name=\"q\" aria-label=\"Найти в истории\" placeholder=\"Найти в истории\" "
             "value=\"" +
             Escaped(search) + "\"> <button type=\"submit\">Найти</button></form>";
+    html += "<p><a href=\"" + std::string(permissionsPageAddress) + "\">Разрешения сайтов</a></p>";
     if (visits.empty()) {
         html += search.empty() ? "<p>История пуста.</p>" : "<p>Ничего не найдено.</p>";
         return html + "</body></html>";

@@ -6,7 +6,10 @@
 #include "platform/web/BookmarksPages.h"
 #include "platform/web/DownloadsPages.h"
 #include "platform/web/HistoryPage.h"
+#include "platform/web/NotificationPermissions.h"
 #include "platform/web/OwnPageResponse.h"
+#include "platform/web/PermissionsPage.h"
+#include "platform/web/SitePermissionTexts.h"
 #include "platform/web/Tab.h"
 
 #include <libsoup/soup.h>
@@ -23,10 +26,29 @@ using foundation::GObjectPtr;
 // How many visits the page lists at most.
 constexpr int listedVisits = 1000;
 
+// The permissions page (PermissionsPage.h), from the same records.
+void OnPermissionsRequest(WebKitURISchemeRequest* request, PermissionsRequest const& asked)
+{
+    records::Store& store = records::Store::Browser();
+    if (asked.key == OwnPagesKey() && asked.act == PermissionsRequest::Act::Withdraw) {
+        store.ForgetPermission(asked.site, asked.kind);
+        if (asked.kind == permission::notifications)
+            NotificationPermissionChanged(asked.site, std::nullopt);
+    }
+    store.ListPermissions(
+        [held = GObjectPtr<WebKitURISchemeRequest>::Ref(request)](std::vector<records::SitePermission> found) {
+            FinishOwnPage(held.get(), PermissionsPageHtml(found, OwnPagesKey()));
+        });
+}
+
 void OnRequest(WebKitURISchemeRequest* request, gpointer)
 {
     if (ServeBookmarksPage(request) || ServeDownloadsPage(request))
         return;
+    if (auto permissions = ReadPermissionsRequest(webkit_uri_scheme_request_get_uri(request))) {
+        OnPermissionsRequest(request, *permissions);
+        return;
+    }
     std::optional<HistoryRequest> asked = ReadHistoryRequest(webkit_uri_scheme_request_get_uri(request));
     if (!asked) {
         foundation::GErrorOut error;

@@ -5,6 +5,7 @@
 #include "platform/web/BookmarksPage.h"
 #include "platform/web/DownloadsPage.h"
 #include "platform/web/HistoryPage.h"
+#include "platform/web/PermissionsPage.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -55,7 +56,7 @@ bool DecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
     if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response)) {
         char const* uri = webkit_uri_response_get_uri(response);
         if (!mainFrame || IsHttpOrHttps(uri) ||
-            (uri && (IsHistoryPage(uri) || IsBookmarksPage(uri) || IsDownloadsPage(uri))))
+            (uri && (IsHistoryPage(uri) || IsBookmarksPage(uri) || IsDownloadsPage(uri) || IsPermissionsPage(uri))))
             return false;
         webkit_policy_decision_ignore(decision);
         return true;
@@ -97,11 +98,6 @@ void KeepOfferedMenuItems(WebKitContextMenu* menu)
 bool MayOpenAtPageRequest(char const* uri)
 {
     return IsHttpOrHttps(uri);
-}
-
-void RefusePermission(WebKitPermissionRequest* request)
-{
-    webkit_permission_request_deny(request);
 }
 
 } // namespace platform::web

@@ -2,7 +2,6 @@
 
 typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
 typedef struct _WebKitContextMenu WebKitContextMenu;
-typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
 
 namespace platform::web {
 
@@ -18,8 +17,5 @@ void KeepOfferedMenuItems(WebKitContextMenu* menu);
 
 // The only addresses a tab shows at a page's request: http and https.
 bool MayOpenAtPageRequest(char const* uri);
-
-// No permission a page asks for is given.
-void RefusePermission(WebKitPermissionRequest* request);
 
 } // namespace platform::web

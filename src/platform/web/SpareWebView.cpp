@@ -95,6 +95,14 @@ void PrepareSpareView()
         nullptr, nullptr);
 }
 
+void RenewSpareView()
+{
+    if (!SpareView())
+        return;
+    DropSpareView();
+    PrepareSpareView();
+}
+
 SpareState Spare()
 {
     if (!SpareView())

@@ -20,6 +20,10 @@ NewView NewEngineView();
 // unless the runtime folder is too full to start one.
 void PrepareSpareView();
 
+// The kept process started with what the engine knew then (the sites'
+// notification permissions): one kept is replaced by a new one.
+void RenewSpareView();
+
 // The web process kept for the next new tab: none, being started, or
 // started and waiting.
 enum class SpareState { None, Starting, Waiting };

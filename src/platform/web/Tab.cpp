@@ -5,6 +5,7 @@
 #include "platform/web/EngineViewObject.h"
 #include "platform/web/HistoryPages.h"
 #include "platform/web/LinkTabs.h"
+#include "platform/web/NotificationPermissions.h"
 #include "platform/web/PagePolicy.h"
 #include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/SpareWebView.h"
@@ -73,7 +74,8 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
                      _recovery.AnswersPost();
           },
           [this] { _recovery.ExpectEnd(); },
-          [this](engine::WebProcessStartBlock block) { _startRefused.Tell(block, [this] { _unload.Shown(); }); })
+          [this](engine::WebProcessStartBlock block) { _startRefused.Tell(block, [this] { _unload.Shown(); }); }),
+      _permissions(View(), _question)
 {
     // Under what a site asks and the find field.
     LayOverPage(Widget(), _progressLine.Widget());
@@ -83,6 +85,7 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), tabKey, this);
     ServeHistoryPages(View());
+    ServeNotificationPermissions(View());
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.
     gtk_accessible_update_property(GTK_ACCESSIBLE(View()), GTK_ACCESSIBLE_PROPERTY_LABEL, "Веб-страница", -1);
@@ -132,8 +135,8 @@ void Tab::ConnectEngineSignals()
         {"authenticate", G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, Tab* self) -> gboolean {
              return self->_authentication.OnAuthenticate(request);
          })},
-        {"permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, Tab*) -> gboolean {
-             RefusePermission(request);
+        {"permission-request", G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, Tab* self) -> gboolean {
+             self->_permissions.OnPermissionRequest(request);
              return TRUE;
          })},
         {"context-menu",
@@ -210,6 +213,7 @@ void Tab::OnLoadChanged(int event)
         _hoverAddress.Clear();
         _downloads.NewPage();
         _authentication.NewPage();
+        _permissions.NewPage();
         pageShown.Raise(true);
         break;
     case WEBKIT_LOAD_FINISHED:
@@ -383,6 +387,7 @@ void Tab::NavigateForPerson(std::function<void()> go)
     // What the page asked goes with it.
     _question.PageGone();
     _authentication.NewPage();
+    _permissions.NewPage();
     _leaving.Leave(std::move(go));
 }
 

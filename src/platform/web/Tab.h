@@ -19,6 +19,7 @@
 #include "platform/web/PageUnload.h"
 #include "platform/web/ScriptQuestions.h"
 #include "platform/web/SiteAuthentication.h"
+#include "platform/web/SitePermissions.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/StartRefusedNotice.h"
 #include "platform/web/UserActivation.h"
@@ -185,6 +186,7 @@ private:
     PageUnload _unload;
     VisitRecording _visits;
     PageBookmark _bookmark{_question};
+    SitePermissions _permissions;
     std::optional<SpareTakeover> _spareTakeover;
 
     foundation::Uri _source{nullptr};
