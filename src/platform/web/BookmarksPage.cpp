@@ -1,27 +1,10 @@
 #include "platform/web/BookmarksPage.h"
 
-#include "platform/foundation/GLibHolders.h"
-
-#include <glib.h>
+#include "platform/web/OwnPageText.h"
 
 #include <memory>
 
 namespace platform::web {
-namespace {
-
-std::string Escaped(std::string_view text)
-{
-    foundation::GCharPtr escaped(g_markup_escape_text(text.data(), gssize(text.size())));
-    return escaped.get();
-}
-
-std::string QueryValue(std::string_view text)
-{
-    foundation::GCharPtr escaped(g_uri_escape_string(std::string(text).c_str(), nullptr, FALSE));
-    return escaped.get();
-}
-
-} // namespace
 
 bool IsBookmarksPage(std::string_view uri)
 {
@@ -30,28 +13,17 @@ bool IsBookmarksPage(std::string_view uri)
 
 std::optional<BookmarksRequest> ReadBookmarksRequest(std::string_view uri)
 {
-    if (!IsBookmarksPage(uri))
-        return std::nullopt;
-    foundation::GUriPtr parsed(g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_ENCODED_QUERY, nullptr));
-    if (!parsed)
+    auto address = ReadOwnPageAddress(uri, bookmarksPageAddress);
+    if (!address)
         return std::nullopt;
     BookmarksRequest request;
-    std::string path = g_uri_get_path(parsed.get());
-    if (path == "/delete")
+    if (address->path == "/delete")
         request.act = BookmarksRequest::Act::Delete;
-    else if (!path.empty() && path != "/")
+    else if (!address->path.empty() && address->path != "/")
         return std::nullopt;
-    if (char const* query = g_uri_get_query(parsed.get())) {
-        std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> fields(
-            g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr), &g_hash_table_unref);
-        auto field = [&](char const* name) {
-            auto* value = fields ? static_cast<char const*>(g_hash_table_lookup(fields.get(), name)) : nullptr;
-            return std::string(value ? value : "");
-        };
-        request.search = field("q");
-        request.key = field("key");
-        request.bookmark = g_ascii_strtoll(field("bookmark").c_str(), nullptr, 10);
-    }
+    request.search = address->Field("q");
+    request.key = address->Field("key");
+    request.bookmark = address->Number("bookmark");
     return request;
 }
 

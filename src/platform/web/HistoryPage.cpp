@@ -1,51 +1,11 @@
 #include "platform/web/HistoryPage.h"
 
-#include "platform/foundation/GLibHolders.h"
+#include "platform/web/OwnPageText.h"
 #include "platform/web/PermissionsPage.h"
-
-#include <glib.h>
 
 #include <memory>
 
 namespace platform::web {
-namespace {
-
-std::string Escaped(std::string_view text)
-{
-    foundation::GCharPtr escaped(g_markup_escape_text(text.data(), gssize(text.size())));
-    return escaped.get();
-}
-
-std::string QueryValue(std::string_view text)
-{
-    foundation::GCharPtr escaped(g_uri_escape_string(std::string(text).c_str(), nullptr, FALSE));
-    return escaped.get();
-}
-
-struct DateTimeUnref {
-    void operator()(GDateTime* time) const noexcept { g_date_time_unref(time); }
-};
-using DateTimePtr = std::unique_ptr<GDateTime, DateTimeUnref>;
-
-DateTimePtr LocalTime(long long microseconds, std::optional<int> utcOffsetSeconds)
-{
-    DateTimePtr utc(g_date_time_new_from_unix_utc(microseconds / G_USEC_PER_SEC));
-    if (!utc)
-        return nullptr;
-    if (!utcOffsetSeconds)
-        return DateTimePtr(g_date_time_to_local(utc.get()));
-    std::unique_ptr<GTimeZone, decltype(&g_time_zone_unref)> zone(g_time_zone_new_offset(*utcOffsetSeconds),
-                                                                  &g_time_zone_unref);
-    return DateTimePtr(g_date_time_to_timezone(utc.get(), zone.get()));
-}
-
-std::string Formatted(GDateTime* time, char const* format)
-{
-    foundation::GCharPtr text(time ? g_date_time_format(time, format) : nullptr);
-    return text ? text.get() : "";
-}
-
-} // namespace
 
 bool IsHistoryPage(std::string_view uri)
 {
@@ -54,30 +14,19 @@ bool IsHistoryPage(std::string_view uri)
 
 std::optional<HistoryRequest> ReadHistoryRequest(std::string_view uri)
 {
-    if (!IsHistoryPage(uri))
-        return std::nullopt;
-    foundation::GUriPtr parsed(g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_ENCODED_QUERY, nullptr));
-    if (!parsed)
+    auto address = ReadOwnPageAddress(uri, historyPageAddress);
+    if (!address)
         return std::nullopt;
     HistoryRequest request;
-    std::string path = g_uri_get_path(parsed.get());
-    if (path == "/delete")
+    if (address->path == "/delete")
         request.act = HistoryRequest::Act::DeleteVisit;
-    else if (path == "/clear")
+    else if (address->path == "/clear")
         request.act = HistoryRequest::Act::ClearAll;
-    else if (!path.empty() && path != "/")
+    else if (!address->path.empty() && address->path != "/")
         return std::nullopt;
-    if (char const* query = g_uri_get_query(parsed.get())) {
-        std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> fields(
-            g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr), &g_hash_table_unref);
-        auto field = [&](char const* name) {
-            auto* value = fields ? static_cast<char const*>(g_hash_table_lookup(fields.get(), name)) : nullptr;
-            return std::string(value ? value : "");
-        };
-        request.search = field("q");
-        request.key = field("key");
-        request.visit = g_ascii_strtoll(field("visit").c_str(), nullptr, 10);
-    }
+    request.search = address->Field("q");
+    request.key = address->Field("key");
+    request.visit = address->Number("visit");
     return request;
 }
 
@@ -104,15 +53,15 @@ std::string HistoryPageHtml(std::vector<records::Visit> const& visits, std::stri
             "\">Очистить историю</a></p>";
     std::string day;
     for (records::Visit const& visit : visits) {
-        DateTimePtr time = LocalTime(visit.visitedAt, utcOffsetSeconds);
-        std::string visitDay = Formatted(time.get(), "%d.%m.%Y");
+        std::string visitDay = LocalTimeText(visit.visitedAt, utcOffsetSeconds, "%d.%m.%Y");
         if (visitDay != day) {
             html += (day.empty() ? "" : "</ul>") + std::string("<h2>") + Escaped(visitDay) + "</h2><ul>";
             day = visitDay;
         }
         std::string const& name = visit.title.empty() ? visit.address : visit.title;
-        html += "<li><time>" + Escaped(Formatted(time.get(), "%H:%M")) + "</time><a href=\"" + Escaped(visit.address) +
-                "\">" + Escaped(name) + "</a><a class=\"delete\" href=\"" + std::string(historyPageAddress) +
+        html += "<li><time>" + Escaped(LocalTimeText(visit.visitedAt, utcOffsetSeconds, "%H:%M")) +
+                "</time><a href=\"" + Escaped(visit.address) + "\">" + Escaped(name) +
+                "</a><a class=\"delete\" href=\"" + std::string(historyPageAddress) +
                 "delete?visit=" + std::to_string(visit.id) + "&amp;q=" + QueryValue(search) +
                 "&amp;key=" + QueryValue(key) + "\">Удалить</a></li>";
     }

@@ -1,28 +1,12 @@
 #include "platform/web/PermissionsPage.h"
 
-#include "platform/foundation/GLibHolders.h"
-#include "platform/web/SitePermissionTexts.h"
+#include "platform/web/OwnPageText.h"
 
-#include <glib.h>
+#include "platform/web/SitePermissionTexts.h"
 
 #include <memory>
 
 namespace platform::web {
-namespace {
-
-std::string Escaped(std::string_view text)
-{
-    foundation::GCharPtr escaped(g_markup_escape_text(text.data(), gssize(text.size())));
-    return escaped.get();
-}
-
-std::string QueryValue(std::string const& text)
-{
-    foundation::GCharPtr escaped(g_uri_escape_string(text.c_str(), nullptr, FALSE));
-    return escaped.get();
-}
-
-} // namespace
 
 bool IsPermissionsPage(std::string_view uri)
 {
@@ -31,28 +15,17 @@ bool IsPermissionsPage(std::string_view uri)
 
 std::optional<PermissionsRequest> ReadPermissionsRequest(std::string_view uri)
 {
-    if (!IsPermissionsPage(uri))
-        return std::nullopt;
-    foundation::GUriPtr parsed(g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_ENCODED_QUERY, nullptr));
-    if (!parsed)
+    auto address = ReadOwnPageAddress(uri, permissionsPageAddress);
+    if (!address)
         return std::nullopt;
     PermissionsRequest request;
-    std::string const path = g_uri_get_path(parsed.get());
-    if (path == "/withdraw")
+    if (address->path == "/withdraw")
         request.act = PermissionsRequest::Act::Withdraw;
-    else if (!path.empty() && path != "/")
+    else if (!address->path.empty() && address->path != "/")
         return std::nullopt;
-    if (char const* query = g_uri_get_query(parsed.get())) {
-        std::unique_ptr<GHashTable, decltype(&g_hash_table_unref)> fields(
-            g_uri_parse_params(query, -1, "&", G_URI_PARAMS_WWW_FORM, nullptr), &g_hash_table_unref);
-        auto field = [&](char const* name) {
-            auto* value = fields ? static_cast<char const*>(g_hash_table_lookup(fields.get(), name)) : nullptr;
-            return std::string(value ? value : "");
-        };
-        request.site = field("site");
-        request.kind = field("kind");
-        request.key = field("key");
-    }
+    request.site = address->Field("site");
+    request.kind = address->Field("kind");
+    request.key = address->Field("key");
     return request;
 }
 
