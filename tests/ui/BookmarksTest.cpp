@@ -1,7 +1,7 @@
 #include "platform/foundation/UriDisplayForm.h"
 #include "platform/records/RecordsStore.h"
-#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
+#include "support/OwnPageFixture.h"
 #include "support/PageQuestionDriver.h"
 #include "support/Widgets.h"
 
@@ -19,7 +19,7 @@ using platform::records::Store;
 
 // Ctrl+D bookmarks the page or takes its bookmark away, saying which over
 // the page; Ctrl+Shift+O lists the bookmarks as a page of the browser's own.
-class BookmarksTest : public FocusedBrowserTest {
+class BookmarksTest : public OwnPageTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -30,35 +30,15 @@ protected:
 
     void SetUp() override
     {
-        FocusedBrowserTest::SetUp();
+        OwnPageTest::SetUp();
         for (Bookmark const& bookmark : Bookmarks())
             Store::Browser().DeleteBookmark(bookmark.id);
         ASSERT_TRUE(Bookmarks().empty());
     }
 
-    static std::string Shown(std::string const& path)
-    {
-        return platform::foundation::UriDisplayForm(Site().Url(path)).value_or("");
-    }
-
     std::vector<Bookmark> Bookmarks() const
     {
-        std::optional<std::vector<Bookmark>> found;
-        Store::Browser().ListBookmarks("", 100, [&](std::vector<Bookmark> listed) { found = std::move(listed); });
-        EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
-        return found.value_or(std::vector<Bookmark>{});
-    }
-
-    WebKitWebView* View() const { return EngineViewOf(WebViewOf(0)); }
-    std::string Text() const { return PageScriptResult(View(), "document.body.innerText"); }
-
-    void Open(std::string const& address) const
-    {
-        bool completed = false;
-        auto token = WebViewOf(0).NavigationCompleted([&](auto const&, auto const&) { completed = true; });
-        webkit_web_view_load_uri(View(), address.c_str());
-        EXPECT_TRUE(PumpUntil([&] { return completed; })) << address;
-        WebViewOf(0).NavigationCompleted(token);
+        return StoreAnswer<std::vector<Bookmark>>([](auto answer) { Store::Browser().ListBookmarks("", 100, answer); });
     }
 
     // Presses Ctrl+D and waits for the note to say `said`.

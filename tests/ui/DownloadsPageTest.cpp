@@ -1,6 +1,6 @@
 #include "platform/records/RecordsStore.h"
 #include "platform/web/DownloadsPages.h"
-#include "support/FocusedBrowser.h"
+#include "support/OwnPageFixture.h"
 #include "support/Widgets.h"
 
 #include <webkit/webkit.h>
@@ -21,11 +21,11 @@ using platform::records::Store;
 // Ctrl+Shift+Y: the past downloads as a page of the browser's own, whose
 // links open a file or its folder (here through a stand-in for the
 // launcher) or say that it is gone.
-class DownloadsPageTest : public FocusedBrowserTest {
+class DownloadsPageTest : public OwnPageTest {
 protected:
     void SetUp() override
     {
-        FocusedBrowserTest::SetUp();
+        OwnPageTest::SetUp();
         fs::create_directories(folder);
         std::ofstream(folder / "kept.txt") << "kept";
         platform::web::OpenPastDownloadsWith([this](std::string const& path, std::function<void(bool)> done) {
@@ -42,27 +42,12 @@ protected:
     void TearDown() override
     {
         platform::web::OpenPastDownloadsWith({});
-        FocusedBrowserTest::TearDown();
+        OwnPageTest::TearDown();
     }
 
     std::vector<PastDownload> Downloads() const
     {
-        std::optional<std::vector<PastDownload>> found;
-        Store::Browser().ListDownloads(100, [&](std::vector<PastDownload> listed) { found = std::move(listed); });
-        EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
-        return found.value_or(std::vector<PastDownload>{});
-    }
-
-    WebKitWebView* View() const { return EngineViewOf(WebViewOf(0)); }
-    std::string Text() const { return PageScriptResult(View(), "document.body.innerText"); }
-
-    void Open(std::string const& address) const
-    {
-        bool completed = false;
-        auto token = WebViewOf(0).NavigationCompleted([&](auto const&, auto const&) { completed = true; });
-        webkit_web_view_load_uri(View(), address.c_str());
-        EXPECT_TRUE(PumpUntil([&] { return completed; })) << address;
-        WebViewOf(0).NavigationCompleted(token);
+        return StoreAnswer<std::vector<PastDownload>>([](auto answer) { Store::Browser().ListDownloads(100, answer); });
     }
 
     // The page's link in the entry of `name` that reads `label`.

@@ -1,7 +1,7 @@
 #include "platform/foundation/UriDisplayForm.h"
 #include "platform/records/RecordsStore.h"
-#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
+#include "support/OwnPageFixture.h"
 #include "support/Widgets.h"
 
 #include <webkit/webkit.h>
@@ -18,41 +18,20 @@ using platform::records::Visit;
 
 // Ctrl+H: the history as a page of the browser's own, which searches and
 // deletes through its own addresses, without a script.
-class HistoryPageTest : public FocusedBrowserTest {
+class HistoryPageTest : public OwnPageTest {
 protected:
     void SetUp() override
     {
-        FocusedBrowserTest::SetUp();
+        OwnPageTest::SetUp();
         Store::Browser().ClearHistory();
         Store::Browser().RecordVisit(Shown("/python"), "Welcome to Python");
         Store::Browser().RecordVisit(Shown("/dictionary"), "Словарь");
         ASSERT_EQ(Visits().size(), 2u);
     }
 
-    static std::string Shown(std::string const& path)
-    {
-        return platform::foundation::UriDisplayForm(Site().Url(path)).value_or("");
-    }
-
     std::vector<Visit> Visits() const
     {
-        std::optional<std::vector<Visit>> visits;
-        Store::Browser().ListVisits("", 100, [&](std::vector<Visit> found) { visits = std::move(found); });
-        EXPECT_TRUE(PumpUntil([&] { return visits.has_value(); }));
-        return visits.value_or(std::vector<Visit>{});
-    }
-
-    WebKitWebView* View() const { return EngineViewOf(WebViewOf(0)); }
-    std::string Text() const { return PageScriptResult(View(), "document.body.innerText"); }
-
-    // Loads one of the page's addresses and waits for the page to show it.
-    void Open(std::string const& address) const
-    {
-        bool completed = false;
-        auto token = WebViewOf(0).NavigationCompleted([&](auto const&, auto const&) { completed = true; });
-        webkit_web_view_load_uri(View(), address.c_str());
-        EXPECT_TRUE(PumpUntil([&] { return completed; })) << address;
-        WebViewOf(0).NavigationCompleted(token);
+        return StoreAnswer<std::vector<Visit>>([](auto answer) { Store::Browser().ListVisits("", 100, answer); });
     }
 };
 

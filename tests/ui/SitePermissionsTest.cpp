@@ -1,6 +1,6 @@
 #include "platform/records/RecordsStore.h"
-#include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
+#include "support/OwnPageFixture.h"
 #include "support/PageQuestionDriver.h"
 #include "support/Widgets.h"
 
@@ -20,7 +20,7 @@ using platform::records::Store;
 // A site's request for the location, as the person meets it: asked over
 // the page in Russian, the answer remembered for the site in the records,
 // and withdrawn from the browser's permissions page.
-class SitePermissionsTest : public FocusedBrowserTest {
+class SitePermissionsTest : public OwnPageTest {
 protected:
     static void SetUpTestSuite()
     {
@@ -41,7 +41,7 @@ protected:
 
     void SetUp() override
     {
-        FocusedBrowserTest::SetUp();
+        OwnPageTest::SetUp();
         for (SitePermission const& permission : Remembered())
             Store::Browser().ForgetPermission(permission.site, permission.kind);
         ASSERT_TRUE(Remembered().empty());
@@ -55,9 +55,7 @@ protected:
         return found.value_or(std::vector<SitePermission>{});
     }
 
-    WebKitWebView* View() const { return EngineViewOf(WebViewOf(0)); }
     std::optional<PageQuestionDriver> Question() const { return PageQuestionDriver::Find(WebViewOf(0)); }
-    std::string Text() const { return PageScriptResult(View(), "document.body.innerText"); }
 
     // The page asks; `answer` is clicked when given, else none is expected.
     void Ask(std::optional<std::string> answer, std::string const& outcome)
@@ -75,14 +73,6 @@ protected:
     }
 
     // Loads one of the browser page's addresses and waits for it to show.
-    void Open(std::string const& address) const
-    {
-        bool completed = false;
-        auto token = WebViewOf(0).NavigationCompleted([&](auto const&, auto const&) { completed = true; });
-        webkit_web_view_load_uri(View(), address.c_str());
-        EXPECT_TRUE(PumpUntil([&] { return completed; })) << address;
-        WebViewOf(0).NavigationCompleted(token);
-    }
 };
 
 TEST_F(SitePermissionsTest, TheAnswerIsAskedRememberedForTheSiteAndWithdrawnFromThePermissionsPage)
