@@ -1,5 +1,7 @@
 #include "platform/web/LoadProgressLine.h"
 
+#include "platform/web/WebViewOverlay.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -9,22 +11,14 @@ namespace {
 
 void UseThinLook(GtkWidget* bar)
 {
-    static GtkCssProvider* const sheet = [] {
-        GtkCssProvider* provider = gtk_css_provider_new();
-        char const* text = "progressbar.quorvi-load-progress > trough { min-height: 3px; border: none; "
-                           "background: none; box-shadow: none; }\n"
-                           "progressbar.quorvi-load-progress > trough > progress { min-height: 3px; "
-                           "border-radius: 0; }\n";
-#if GTK_CHECK_VERSION(4, 12, 0)
-        gtk_css_provider_load_from_string(provider, text);
-#else
-        gtk_css_provider_load_from_data(provider, text, -1);
-#endif
-        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
-                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return provider;
+    static bool const added = [] {
+        AddDisplayStyleSheet("progressbar.quorvi-load-progress > trough { min-height: 3px; border: none; "
+                             "background: none; box-shadow: none; }\n"
+                             "progressbar.quorvi-load-progress > trough > progress { min-height: 3px; "
+                             "border-radius: 0; }\n");
+        return true;
     }();
-    (void)sheet;
+    (void)added;
     gtk_widget_add_css_class(bar, "quorvi-load-progress");
 }
 

@@ -49,26 +49,32 @@ namespace {
 // One sheet for every such panel, loaded with the first.
 void UseOverPageSheet()
 {
-    static GtkCssProvider* const sheet = [] {
-        GtkCssProvider* provider = gtk_css_provider_new();
-        char const* text = ".quorvi-over-page { border-top-width: 0; border-radius: 0 0 6px 6px; }\n"
-                           ".quorvi-over-page.field { padding: 6px; }\n"
-                           ".quorvi-over-page.text { padding: 10px; }\n"
-                           ".quorvi-page-corner { border-left-width: 0; border-bottom-width: 0; "
-                           "border-radius: 0 6px 0 0; padding: 2px 8px; }\n";
-#if GTK_CHECK_VERSION(4, 12, 0)
-        gtk_css_provider_load_from_string(provider, text);
-#else
-        gtk_css_provider_load_from_data(provider, text, -1);
-#endif
-        gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
-                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-        return provider;
+    static bool const added = [] {
+        AddDisplayStyleSheet(".quorvi-over-page { border-top-width: 0; border-radius: 0 0 6px 6px; }\n"
+                             ".quorvi-over-page.field { padding: 6px; }\n"
+                             ".quorvi-over-page.text { padding: 10px; }\n"
+                             ".quorvi-page-corner { border-left-width: 0; border-bottom-width: 0; "
+                             "border-radius: 0 6px 0 0; padding: 2px 8px; }\n");
+        return true;
     }();
-    (void)sheet;
+    (void)added;
 }
 
 } // namespace
+
+void AddDisplayStyleSheet(char const* text)
+{
+    // The display keeps its reference for good.
+    GtkCssProvider* provider = gtk_css_provider_new();
+#if GTK_CHECK_VERSION(4, 12, 0)
+    gtk_css_provider_load_from_string(provider, text);
+#else
+    gtk_css_provider_load_from_data(provider, text, -1);
+#endif
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(provider),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
 
 void LookOverPage(GtkWidget* panel, PanelRoom room)
 {

@@ -12,6 +12,10 @@ namespace platform::web {
 GtkWidget* NewWebViewOverlay(GtkWidget* page);
 void LayOverPage(GtkWidget* overlay, GtkWidget* widget);
 
+// Adds the style sheet `text` to the whole display, for as long as the
+// process runs: once per sheet (each caller keeps its own once).
+void AddDisplayStyleSheet(char const* text);
+
 // The look of a panel laid over the page: hanging from its top edge, with
 // room around what it holds (more for a question's text than for a field).
 enum class PanelRoom { Field, Text };
