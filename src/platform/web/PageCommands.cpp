@@ -2,7 +2,6 @@
 
 #include "platform/web/FindBar.h"
 #include "platform/web/PageQuestion.h"
-#include "platform/web/ScriptDialogAnswers.h"
 #include "platform/web/Tab.h"
 #include "platform/web/ZoomSteps.h"
 
@@ -28,7 +27,7 @@ bool StopOrCloseApplies(WebKitWebView* view, FindBar const& findBar, PageQuestio
 {
     if (question.HasFocus() || findBar.HasFocus())
         return true;
-    return !ShowsScriptDialog(view) && webkit_web_view_is_loading(view);
+    return webkit_web_view_is_loading(view);
 }
 
 void StopOrClose(WebKitWebView* view, FindBar& findBar, PageQuestion& question)
@@ -37,7 +36,7 @@ void StopOrClose(WebKitWebView* view, FindBar& findBar, PageQuestion& question)
         question.Refuse();
     else if (findBar.HasFocus())
         findBar.Close();
-    else if (!ShowsScriptDialog(view))
+    else
         webkit_web_view_stop_loading(view);
 }
 

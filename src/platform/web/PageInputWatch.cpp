@@ -1,16 +1,13 @@
 #include "platform/web/PageInputWatch.h"
 
-#include "platform/web/ScriptDialogAnswers.h"
-
 #include <webkit/webkit.h>
 
 namespace platform::web {
 
 // Both watch in the capture phase and claim nothing, so the engine still
 // gets every press as before.
-PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void(PageInput const&)> onPageInput,
-                               std::function<void()> onDialogInput)
-    : _view(view), _onPageInput(std::move(onPageInput)), _onDialogInput(std::move(onDialogInput))
+PageInputWatch::PageInputWatch(WebKitWebView* view, std::function<void(PageInput const&)> onPageInput)
+    : _view(view), _onPageInput(std::move(onPageInput))
 {
     GtkGesture* pointer = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(pointer), 0);
@@ -41,27 +38,20 @@ PageInputWatch::~PageInputWatch()
         g_signal_handlers_disconnect_by_data(controller, this);
 }
 
-// The engine's dialog covers the whole view while it shows.
 void PageInputWatch::OnPointerPressed(unsigned button, double x, double y)
 {
     GtkWidget* picked = gtk_widget_pick(GTK_WIDGET(_view), x, y, GTK_PICK_DEFAULT);
-    if (picked && IsInScriptDialog(_view, picked))
-        _onDialogInput();
-    else if (picked == GTK_WIDGET(_view))
+    if (picked == GTK_WIDGET(_view))
         _onPageInput(PageInput{.button = button});
 }
 
-// The dialog takes the focus as it shows; keys the view itself gets
-// meanwhile go to the dialog too.
 void PageInputWatch::OnKeyPressed(unsigned keyval, unsigned modifiers)
 {
     GtkRoot* root = gtk_widget_get_root(GTK_WIDGET(_view));
     GtkWidget* focus = root ? gtk_root_get_focus(root) : nullptr;
     if (!focus)
         return;
-    if (IsInScriptDialog(_view, focus) || (focus == GTK_WIDGET(_view) && ShowsScriptDialog(_view)))
-        _onDialogInput();
-    else if (focus == GTK_WIDGET(_view))
+    if (focus == GTK_WIDGET(_view))
         _onPageInput(PageInput{.keyval = keyval, .modifiers = modifiers});
 }
 

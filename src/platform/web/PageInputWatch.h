@@ -16,14 +16,11 @@ struct PageInput {
 };
 
 // Tells of each key and pointer button a person presses on the page that
-// `view` shows, and apart from those, of each pressed on a script dialog
-// the engine shows over the page (which is not the page's): real input from
-// the toolkit, which no script can make. Stops when it goes; the view may
+// `view` shows: real input from the toolkit, which no script can make. Stops when it goes; the view may
 // stay.
 class PageInputWatch {
 public:
-    PageInputWatch(WebKitWebView* view, std::function<void(PageInput const&)> onPageInput,
-                   std::function<void()> onDialogInput);
+    PageInputWatch(WebKitWebView* view, std::function<void(PageInput const&)> onPageInput);
     ~PageInputWatch();
     PageInputWatch(PageInputWatch const&) = delete;
     PageInputWatch& operator=(PageInputWatch const&) = delete;
@@ -34,7 +31,6 @@ private:
 
     WebKitWebView* _view;
     std::function<void(PageInput const&)> _onPageInput;
-    std::function<void()> _onDialogInput;
     // Owned by the view.
     std::vector<GtkEventController*> _controllers;
 };

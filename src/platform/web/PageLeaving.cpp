@@ -23,7 +23,6 @@ void PageLeaving::Leave(std::function<void()> go)
 {
     _leaving = true;
     _pending = go;
-    CloseShownDialog(_view);
     go();
 }
 

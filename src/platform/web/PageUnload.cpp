@@ -2,7 +2,6 @@
 
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/web/PageStateCheck.h"
-#include "platform/web/ScriptDialogAnswers.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -188,8 +187,8 @@ bool PageUnload::MayEndNow() const
     return uri && *uri && outOfSight && !webkit_web_view_is_loading(view) && !webkit_web_view_is_playing_audio(view) &&
            webkit_web_view_get_camera_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
            webkit_web_view_get_microphone_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
-           webkit_web_view_get_display_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE &&
-           !ShowsScriptDialog(view) && !_typing.Typed() && !_mustStay();
+           webkit_web_view_get_display_capture_state(view) == WEBKIT_MEDIA_CAPTURE_STATE_NONE && !_typing.Typed() &&
+           !_mustStay();
 }
 
 // The last of the group to have gone out of sight for long enough asks

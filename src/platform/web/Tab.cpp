@@ -54,13 +54,11 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     : _view(foundation::GObjectPtr<WebKitWebView>::Ref(WEBKIT_WEB_VIEW(engineView))),
       _widget(foundation::GObjectPtr<GtkWidget>::RefSink(NewWebViewOverlay(engineView))), _opener(opener),
       _question(View()), _findBar(View()), _authentication(View(), _question), _downloads(View(), _question),
-      _input(
-          View(),
-          [this](PageInput const& input) {
-              _activation.PageInput();
-              _typing.PageInput(input);
-          },
-          [this] { _activation.DialogInput(); }),
+      _input(View(),
+             [this](PageInput const& input) {
+                 _activation.PageInput();
+                 _typing.PageInput(input);
+             }),
       _failedLoads(View()), _recovery(View()),
       _leaving(View(), [this](std::function<void()> then) { EndWebProcessThen(std::move(then)); }),
       _scriptQuestions(
