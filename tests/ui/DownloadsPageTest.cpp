@@ -1,5 +1,5 @@
+#include "platform/ownpages/DownloadsPages.h"
 #include "platform/records/RecordsStore.h"
-#include "platform/web/DownloadsPages.h"
 #include "support/OwnPageFixture.h"
 #include "support/Widgets.h"
 
@@ -28,7 +28,7 @@ protected:
         OwnPageTest::SetUp();
         fs::create_directories(folder);
         std::ofstream(folder / "kept.txt") << "kept";
-        platform::web::OpenPastDownloadsWith([this](std::string const& path, std::function<void(bool)> done) {
+        platform::ownpages::OpenPastDownloadsWith([this](std::string const& path, std::function<void(bool)> done) {
             opened.push_back(path);
             done(opensAll);
         });
@@ -41,7 +41,7 @@ protected:
 
     void TearDown() override
     {
-        platform::web::OpenPastDownloadsWith({});
+        platform::ownpages::OpenPastDownloadsWith({});
         OwnPageTest::TearDown();
     }
 

@@ -1,5 +1,5 @@
 #include "platform/records/HistoryMatching.h"
-#include "platform/web/HistoryPage.h"
+#include "platform/ownpages/HistoryPage.h"
 #include "platform/web/VisitRecording.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +107,7 @@ TEST(VisitRecordingTest, OnlyLoadedPagesOfTheWebAreRememberedAndWithoutUserInfo)
 } // namespace
 } // namespace platform::web
 
-namespace platform::web {
+namespace platform::ownpages {
 namespace {
 
 TEST(HistoryPageTest, ItsAddressesSayWhatTheyAskFor)
@@ -172,4 +172,4 @@ TEST(HistoryPageTest, VisitsShowByDayEscapedWithoutScriptAndTheirDeleteLinksCarr
 }
 
 } // namespace
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -1,5 +1,5 @@
-#include "platform/web/BookmarksPage.h"
-#include "platform/web/DownloadsPage.h"
+#include "platform/ownpages/BookmarksPage.h"
+#include "platform/ownpages/DownloadsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::web {
+namespace platform::ownpages {
 namespace {
 
 TEST(OwnPagesTest, TheBookmarksAndDownloadsPagesReadOnlyTheirOwnAddresses)
@@ -80,4 +80,4 @@ TEST(OwnPagesTest, TheBookmarksAndDownloadsPagesEscapeEveryTextAndHaveNoScript)
 }
 
 } // namespace
-} // namespace platform::web
+} // namespace platform::ownpages

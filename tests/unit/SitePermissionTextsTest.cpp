@@ -1,5 +1,5 @@
 #include "platform/web/SitePermissionTexts.h"
-#include "platform/web/PermissionsPage.h"
+#include "platform/ownpages/PermissionsPage.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ TEST(SitePermissionTextsTest, ThePermissionsPageIsEscapedWithoutScriptAndItsWith
         {"https://a.test", permission::location, false, 2},
         {"http://b.test:8080", "<b>", true, 3},
     };
-    std::string const html = PermissionsPageHtml(permissions, "KEY");
+    std::string const html = ownpages::PermissionsPageHtml(permissions, "KEY");
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_NE(html.find("default-src 'none'"), std::string::npos);
@@ -46,24 +46,24 @@ TEST(SitePermissionTextsTest, ThePermissionsPageIsEscapedWithoutScriptAndItsWith
     EXPECT_NE(html.find("quorvi-page://permissions/withdraw?site=https%3A%2F%2Fa.test&amp;kind=camera&amp;key=KEY"),
               std::string::npos)
         << html;
-    EXPECT_NE(PermissionsPageHtml({}, "KEY").find("Сайты ещё ничего не просили."), std::string::npos);
+    EXPECT_NE(ownpages::PermissionsPageHtml({}, "KEY").find("Сайты ещё ничего не просили."), std::string::npos);
 
     struct Row {
         char const* uri;
         bool read;
-        PermissionsRequest::Act act;
+        ownpages::PermissionsRequest::Act act;
         char const* site;
         char const* kind;
     };
     Row const rows[] = {
-        {"quorvi-page://permissions/", true, PermissionsRequest::Act::List, "", ""},
+        {"quorvi-page://permissions/", true, ownpages::PermissionsRequest::Act::List, "", ""},
         {"quorvi-page://permissions/withdraw?site=https%3A%2F%2Fa.test&kind=camera&key=K", true,
-         PermissionsRequest::Act::Withdraw, "https://a.test", "camera"},
+         ownpages::PermissionsRequest::Act::Withdraw, "https://a.test", "camera"},
         {"quorvi-page://permissions/other", false, {}, "", ""},
         {"quorvi-page://history/", false, {}, "", ""},
     };
     for (Row const& row : rows) {
-        auto read = ReadPermissionsRequest(row.uri);
+        auto read = ownpages::ReadPermissionsRequest(row.uri);
         ASSERT_EQ(read.has_value(), row.read) << row.uri;
         if (!read)
             continue;

@@ -3,9 +3,9 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/StartEnvironment.h"
+#include "platform/ownpages/DownloadsPages.h"
 #include "platform/storage/StorageFileImpl.h"
 #include "platform/ui/CurrentWindow.h"
-#include "platform/web/DownloadsPages.h"
 
 #include <gtk/gtk.h>
 
@@ -179,7 +179,7 @@ foundation::fire_and_forget OpenPastDownload(std::string path, std::function<voi
 // The downloads page (in the web room, below this one) opens through the
 // launcher from the start of the run.
 [[maybe_unused]] bool const pastDownloadsOpenHere = [] {
-    web::OpenPastDownloadsWith(
+    ownpages::OpenPastDownloadsWith(
         [](std::string const& path, std::function<void(bool)> done) { OpenPastDownload(path, std::move(done)); });
     return true;
 }();

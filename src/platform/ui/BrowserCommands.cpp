@@ -15,14 +15,14 @@
 
 #include "platform/ui/BrowserCommands.h"
 
+#include "platform/ownpages/BookmarksPages.h"
+#include "platform/ownpages/DownloadsPages.h"
+#include "platform/ownpages/HistoryPages.h"
 #include "platform/ui/AddressSuggestions.h"
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrameworkElementImpl.h"
 #include "platform/ui/TabStripCommands.h"
-#include "platform/web/BookmarksPages.h"
-#include "platform/web/DownloadsPages.h"
 #include "platform/web/FindBar.h"
-#include "platform/web/HistoryPages.h"
 #include "platform/web/PageBookmark.h"
 #include "platform/web/PageCommands.h"
 #include "platform/web/PageFullscreen.h"
@@ -139,13 +139,13 @@ std::vector<BrowserCommand> const& BrowserCommands()
         OnPage("zoom-back", {"<Control>0", "<Control>KP_0"}, "the page back to its own size",
                [](Page const& page) { web::ZoomBack(page.view); }),
         OnPage("history", {"<Control>h"}, "show the history, a page of the browser's own",
-               [](Page const& page) { web::ShowHistory(page.view); }),
+               [](Page const& page) { ownpages::ShowHistory(page.view); }),
         OnPage("bookmark", {"<Control>d"}, "bookmark the page, or take its bookmark away, with a note over it",
                [](Page const& page) { web::ToggleBookmark(page.view); }),
         OnPage("bookmarks", {"<Control><Shift>o"}, "show the bookmarks, a page of the browser's own",
-               [](Page const& page) { web::ShowBookmarks(page.view); }),
+               [](Page const& page) { ownpages::ShowBookmarks(page.view); }),
         OnPage("downloads", {"<Control><Shift>y"}, "show the past downloads, a page of the browser's own",
-               [](Page const& page) { web::ShowDownloads(page.view); }),
+               [](Page const& page) { ownpages::ShowDownloads(page.view); }),
         OnPage("find", {"<Control>f"}, "open the find field, the keyboard in it",
                [](Page const& page) { web::Find(page.findBar); }),
         // The person's own printing: no press on the page needed, unlike the page's print().

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/foundation/HandleMembers.h"
+#include "platform/ownpages/HistoryPages.h"
 #include "platform/ui/PivotTabClosing.h"
 #include "platform/ui/WebViewImpl.h"
 
@@ -8,6 +9,7 @@ namespace platform::ui {
 
 WebViewImpl::WebViewImpl(std::shared_ptr<web::Tab> tab) : FrameworkElementImpl(tab->Widget()), _tab(std::move(tab))
 {
+    ownpages::ServeHistoryPages(_tab->View());
     _completed = _tab->navigationCompleted.Add([this](foundation::Uri const& uri, bool success) {
         navigationCompleted.Raise(Handle(), WebViewNavigationCompletedEventArgs(uri, success));
     });

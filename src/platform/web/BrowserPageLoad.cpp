@@ -1,5 +1,7 @@
 #include "platform/web/BrowserPageLoad.h"
 
+#include "platform/web/OwnPageScheme.h"
+
 #include <webkit/webkit.h>
 
 namespace platform::web {
@@ -8,14 +10,13 @@ namespace {
 // The base address of a browser page's document, while the view reports
 // the address the page speaks of. Its scheme is one whose documents the
 // engine lets reach no other document: each has an opaque origin.
-constexpr char const* pageScheme = "quorvi-page";
 constexpr char const* pageBase = "quorvi-page://browser/";
 
 void RegisterPageScheme(WebKitWebView* view)
 {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(webkit_web_view_get_context(view));
-    if (!webkit_security_manager_uri_scheme_is_no_access(security, pageScheme))
-        webkit_security_manager_register_uri_scheme_as_no_access(security, pageScheme);
+    if (!webkit_security_manager_uri_scheme_is_no_access(security, ownPageScheme))
+        webkit_security_manager_register_uri_scheme_as_no_access(security, ownPageScheme);
 }
 
 // A page that opened the view (window.open) keeps a handle on it, and a

@@ -2,10 +2,7 @@
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/Uri.h"
-#include "platform/web/BookmarksPage.h"
-#include "platform/web/DownloadsPage.h"
-#include "platform/web/HistoryPage.h"
-#include "platform/web/PermissionsPage.h"
+#include "platform/web/OwnPageScheme.h"
 
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
@@ -55,8 +52,7 @@ bool DecidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type)
     bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(responseDecision);
     if (webkit_response_policy_decision_is_mime_type_supported(responseDecision) && !IsAttachment(response)) {
         char const* uri = webkit_uri_response_get_uri(response);
-        if (!mainFrame || IsHttpOrHttps(uri) ||
-            (uri && (IsHistoryPage(uri) || IsBookmarksPage(uri) || IsDownloadsPage(uri) || IsPermissionsPage(uri))))
+        if (!mainFrame || IsHttpOrHttps(uri) || (uri && IsOwnPageAddress(uri)))
             return false;
         webkit_policy_decision_ignore(decision);
         return true;

@@ -3,7 +3,6 @@
 #include "platform/foundation/GLibHolders.h"
 #include "platform/web/DocumentTitle.h"
 #include "platform/web/EngineViewObject.h"
-#include "platform/web/HistoryPages.h"
 #include "platform/web/LinkTabs.h"
 #include "platform/web/NotificationPermissions.h"
 #include "platform/web/PagePolicy.h"
@@ -82,7 +81,6 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     LayOverPage(Widget(), _question.Widget());
     ReportViewDownloads();
     g_object_set_data(G_OBJECT(View()), tabKey, this);
-    ServeHistoryPages(View());
     ServeNotificationPermissions(View());
     // Otherwise announced by the engine's class name; the document inside
     // brings its own title.

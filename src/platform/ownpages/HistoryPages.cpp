@@ -1,14 +1,15 @@
-#include "platform/web/HistoryPages.h"
+#include "platform/ownpages/HistoryPages.h"
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/ownpages/BookmarksPages.h"
+#include "platform/ownpages/DownloadsPages.h"
+#include "platform/ownpages/HistoryPage.h"
+#include "platform/ownpages/OwnPageResponse.h"
+#include "platform/ownpages/PermissionsPage.h"
 #include "platform/records/RecordsStore.h"
-#include "platform/web/BookmarksPages.h"
-#include "platform/web/DownloadsPages.h"
-#include "platform/web/HistoryPage.h"
 #include "platform/web/NotificationPermissions.h"
-#include "platform/web/OwnPageResponse.h"
-#include "platform/web/PermissionsPage.h"
+#include "platform/web/OwnPageScheme.h"
 #include "platform/web/SitePermissionTexts.h"
 #include "platform/web/Tab.h"
 
@@ -18,7 +19,7 @@
 #include <string>
 #include <utility>
 
-namespace platform::web {
+namespace platform::ownpages {
 namespace {
 
 using foundation::GObjectPtr;
@@ -32,8 +33,8 @@ void OnPermissionsRequest(WebKitURISchemeRequest* request, PermissionsRequest co
     records::Store& store = records::Store::Browser();
     if (asked.key == OwnPagesKey() && asked.act == PermissionsRequest::Act::Withdraw) {
         store.ForgetPermission(asked.site, asked.kind);
-        if (asked.kind == permission::notifications)
-            NotificationPermissionChanged(asked.site, std::nullopt);
+        if (asked.kind == web::permission::notifications)
+            web::NotificationPermissionChanged(asked.site, std::nullopt);
     }
     store.ListPermissions(
         [held = GObjectPtr<WebKitURISchemeRequest>::Ref(request)](std::vector<records::SitePermission> found) {
@@ -80,17 +81,17 @@ void ServeHistoryPages(WebKitWebView* view)
         return;
     served = true;
     WebKitWebContext* context = webkit_web_view_get_context(view);
-    webkit_web_context_register_uri_scheme(context, "quorvi-page", &OnRequest, nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(context, web::ownPageScheme, &OnRequest, nullptr, nullptr);
     // No page of another origin reaches into it.
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-    if (!webkit_security_manager_uri_scheme_is_no_access(security, "quorvi-page"))
-        webkit_security_manager_register_uri_scheme_as_no_access(security, "quorvi-page");
+    if (!webkit_security_manager_uri_scheme_is_no_access(security, web::ownPageScheme))
+        webkit_security_manager_register_uri_scheme_as_no_access(security, web::ownPageScheme);
 }
 
 void ShowHistory(WebKitWebView* view)
 {
-    if (Tab* tab = Tab::Of(view))
+    if (web::Tab* tab = web::Tab::Of(view))
         tab->Load(foundation::Uri(historyPageAddress));
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

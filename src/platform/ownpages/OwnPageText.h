@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 // What the browser's own pages (history, bookmarks, past downloads, site
 // permissions) share as they are written and read.
@@ -33,4 +33,4 @@ struct OwnPageAddress {
 // `pageAddress`.
 std::optional<OwnPageAddress> ReadOwnPageAddress(std::string_view uri, std::string_view pageAddress);
 
-} // namespace platform::web
+} // namespace platform::ownpages

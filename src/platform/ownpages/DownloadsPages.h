@@ -6,7 +6,7 @@
 typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 typedef struct _WebKitWebView WebKitWebView;
 
-namespace platform::web {
+namespace platform::ownpages {
 
 // Answers a request for the downloads page (DownloadsPage.h), made from the
 // records off the main loop; false for any other address. Opening a file or
@@ -22,4 +22,4 @@ void ShowDownloads(WebKitWebView* view);
 using PastDownloadOpener = std::function<void(std::string const& path, std::function<void(bool opened)> done)>;
 void OpenPastDownloadsWith(PastDownloadOpener opener);
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -1,6 +1,6 @@
-#include "platform/web/DownloadsPage.h"
+#include "platform/ownpages/DownloadsPage.h"
 
-#include "platform/web/OwnPageText.h"
+#include "platform/ownpages/OwnPageText.h"
 
 #include "platform/foundation/GLibHolders.h"
 
@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace platform::web {
+namespace platform::ownpages {
 namespace {
 
 std::string FileName(std::string const& path)
@@ -85,4 +85,4 @@ std::string DownloadsPageHtml(std::vector<records::PastDownload> const& download
     return html + "</ul></body></html>";
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 inline constexpr char permissionsPageAddress[] = "quorvi-page://permissions/";
 
@@ -31,4 +31,4 @@ std::optional<PermissionsRequest> ReadPermissionsRequest(std::string_view uri);
 // The page, as a complete HTML document: every text escaped, no script.
 std::string PermissionsPageHtml(std::vector<records::SitePermission> const& permissions, std::string const& key);
 
-} // namespace platform::web
+} // namespace platform::ownpages

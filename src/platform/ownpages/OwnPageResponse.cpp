@@ -1,4 +1,4 @@
-#include "platform/web/OwnPageResponse.h"
+#include "platform/ownpages/OwnPageResponse.h"
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
@@ -6,7 +6,7 @@
 #include <libsoup/soup.h>
 #include <webkit/webkit.h>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 using foundation::GObjectPtr;
 
@@ -35,4 +35,4 @@ void FinishOwnPage(WebKitURISchemeRequest* request, std::string const& html)
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

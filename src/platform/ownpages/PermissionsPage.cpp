@@ -1,12 +1,12 @@
-#include "platform/web/PermissionsPage.h"
+#include "platform/ownpages/PermissionsPage.h"
 
-#include "platform/web/OwnPageText.h"
+#include "platform/ownpages/OwnPageText.h"
 
 #include "platform/web/SitePermissionTexts.h"
 
 #include <memory>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 bool IsPermissionsPage(std::string_view uri)
 {
@@ -47,7 +47,7 @@ std::string PermissionsPageHtml(std::vector<records::SitePermission> const& perm
             html += (site.empty() ? "" : "</ul>") + std::string("<h2>") + Escaped(permission.site) + "</h2><ul>";
             site = permission.site;
         }
-        html += "<li>" + Escaped(PermissionKindName(permission.kind)) + ": " +
+        html += "<li>" + Escaped(web::PermissionKindName(permission.kind)) + ": " +
                 (permission.allowed ? "разрешено" : "запрещено") + "<a class=\"withdraw\" href=\"" +
                 std::string(permissionsPageAddress) + "withdraw?site=" + QueryValue(permission.site) +
                 "&amp;kind=" + QueryValue(permission.kind) + "&amp;key=" + QueryValue(key) + "\">Отозвать</a></li>";
@@ -55,4 +55,4 @@ std::string PermissionsPageHtml(std::vector<records::SitePermission> const& perm
     return html + "</ul></body></html>";
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

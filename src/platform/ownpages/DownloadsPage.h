@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 inline constexpr char downloadsPageAddress[] = "quorvi-page://downloads/";
 
@@ -39,4 +39,4 @@ std::string DownloadsPageHtml(std::vector<records::PastDownload> const& download
 std::string DownloadGoneText(std::string const& fileName);
 std::string DownloadNotOpenedText(std::string const& fileName);
 
-} // namespace platform::web
+} // namespace platform::ownpages

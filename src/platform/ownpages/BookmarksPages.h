@@ -3,7 +3,7 @@
 typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 typedef struct _WebKitWebView WebKitWebView;
 
-namespace platform::web {
+namespace platform::ownpages {
 
 // Answers a request for the bookmarks page (BookmarksPage.h), made from
 // the records off the main loop; false for any other address. Deleting
@@ -13,4 +13,4 @@ bool ServeBookmarksPage(WebKitURISchemeRequest* request);
 // Shows the bookmarks page in the view's tab (Ctrl+Shift+O).
 void ShowBookmarks(WebKitWebView* view);
 
-} // namespace platform::web
+} // namespace platform::ownpages

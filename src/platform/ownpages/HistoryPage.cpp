@@ -1,11 +1,11 @@
-#include "platform/web/HistoryPage.h"
+#include "platform/ownpages/HistoryPage.h"
 
-#include "platform/web/OwnPageText.h"
-#include "platform/web/PermissionsPage.h"
+#include "platform/ownpages/OwnPageText.h"
+#include "platform/ownpages/PermissionsPage.h"
 
 #include <memory>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 bool IsHistoryPage(std::string_view uri)
 {
@@ -68,4 +68,4 @@ std::string HistoryPageHtml(std::vector<records::Visit> const& visits, std::stri
     return html + "</ul></body></html>";
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 // Where the history page is.
 inline constexpr char historyPageAddress[] = "quorvi-page://history/";
@@ -37,4 +37,4 @@ std::optional<HistoryRequest> ReadHistoryRequest(std::string_view uri);
 std::string HistoryPageHtml(std::vector<records::Visit> const& visits, std::string const& search,
                             std::string const& key, std::optional<int> utcOffsetSeconds = std::nullopt);
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -2,7 +2,7 @@
 
 typedef struct _WebKitWebView WebKitWebView;
 
-namespace platform::web {
+namespace platform::ownpages {
 
 // Serves the history page (HistoryPage.h) to the views of `view`'s web
 // context: made once, from the records, off the main loop. Its links that
@@ -12,4 +12,4 @@ void ServeHistoryPages(WebKitWebView* view);
 // Shows the history page in the view's tab, as the person asked (Ctrl+H).
 void ShowHistory(WebKitWebView* view);
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -1,14 +1,14 @@
-#include "platform/web/BookmarksPages.h"
+#include "platform/ownpages/BookmarksPages.h"
 
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/ownpages/BookmarksPage.h"
+#include "platform/ownpages/OwnPageResponse.h"
 #include "platform/records/RecordsStore.h"
-#include "platform/web/BookmarksPage.h"
-#include "platform/web/OwnPageResponse.h"
 #include "platform/web/Tab.h"
 
 #include <webkit/webkit.h>
 
-namespace platform::web {
+namespace platform::ownpages {
 namespace {
 
 // How many bookmarks the page lists at most.
@@ -38,8 +38,8 @@ bool ServeBookmarksPage(WebKitURISchemeRequest* request)
 
 void ShowBookmarks(WebKitWebView* view)
 {
-    if (Tab* tab = Tab::Of(view))
+    if (web::Tab* tab = web::Tab::Of(view))
         tab->Load(foundation::Uri(bookmarksPageAddress));
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

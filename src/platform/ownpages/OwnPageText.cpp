@@ -1,4 +1,4 @@
-#include "platform/web/OwnPageText.h"
+#include "platform/ownpages/OwnPageText.h"
 
 #include "platform/foundation/GLibHolders.h"
 
@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 std::string Escaped(std::string_view text)
 {
@@ -69,4 +69,4 @@ std::optional<OwnPageAddress> ReadOwnPageAddress(std::string_view uri, std::stri
     return address;
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

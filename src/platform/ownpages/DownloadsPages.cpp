@@ -1,17 +1,17 @@
-#include "platform/web/DownloadsPages.h"
+#include "platform/ownpages/DownloadsPages.h"
 
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/GObjectPtr.h"
+#include "platform/ownpages/DownloadsPage.h"
+#include "platform/ownpages/OwnPageResponse.h"
 #include "platform/records/RecordsStore.h"
-#include "platform/web/DownloadsPage.h"
-#include "platform/web/OwnPageResponse.h"
 #include "platform/web/Tab.h"
 
 #include <webkit/webkit.h>
 
 #include <utility>
 
-namespace platform::web {
+namespace platform::ownpages {
 namespace {
 
 using RequestPtr = foundation::GObjectPtr<WebKitURISchemeRequest>;
@@ -87,7 +87,7 @@ bool ServeDownloadsPage(WebKitURISchemeRequest* request)
 
 void ShowDownloads(WebKitWebView* view)
 {
-    if (Tab* tab = Tab::Of(view))
+    if (web::Tab* tab = web::Tab::Of(view))
         tab->Load(foundation::Uri(downloadsPageAddress));
 }
 
@@ -96,4 +96,4 @@ void OpenPastDownloadsWith(PastDownloadOpener opener)
     Opener() = std::move(opener);
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -6,7 +6,7 @@
 
 typedef struct _WebKitURISchemeRequest WebKitURISchemeRequest;
 
-namespace platform::web {
+namespace platform::ownpages {
 
 // The run's key that the own pages' links that delete carry: made once
 // per run, so no page of a site can know it.
@@ -16,4 +16,4 @@ std::string const& OwnPagesKey();
 // may frame.
 void FinishOwnPage(WebKitURISchemeRequest* request, std::string const& html);
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -1,10 +1,10 @@
-#include "platform/web/BookmarksPage.h"
+#include "platform/ownpages/BookmarksPage.h"
 
-#include "platform/web/OwnPageText.h"
+#include "platform/ownpages/OwnPageText.h"
 
 #include <memory>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 bool IsBookmarksPage(std::string_view uri)
 {
@@ -57,4 +57,4 @@ std::string BookmarksPageHtml(std::vector<records::Bookmark> const& bookmarks, s
     return html + "</ul></body></html>";
 }
 
-} // namespace platform::web
+} // namespace platform::ownpages

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::web {
+namespace platform::ownpages {
 
 inline constexpr char bookmarksPageAddress[] = "quorvi-page://bookmarks/";
 
@@ -32,4 +32,4 @@ std::optional<BookmarksRequest> ReadBookmarksRequest(std::string_view uri);
 std::string BookmarksPageHtml(std::vector<records::Bookmark> const& bookmarks, std::string const& search,
                               std::string const& key);
 
-} // namespace platform::web
+} // namespace platform::ownpages
