@@ -3,7 +3,7 @@
 //   GET /         a redirect to the page under test (--page)
 //   GET PAGE      that file, with a script added before </body> that
 //                 requests /loaded on the page's load event, and reports the
-//                 frame times of each scroll of the page to /frames
+//                 requestAnimationFrame callbacks of each scroll to /frames
 //   GET /loaded   an empty answer; its arrival time is the page's load time
 //   GET /frames?  an empty answer; the figures come in its query
 //   GET other     the file of that path below --root (symbolic links
@@ -24,9 +24,11 @@
 
 namespace {
 
-// Frame times from requestAnimationFrame while the page scrolls: from the
+// The page's requestAnimationFrame callbacks while it scrolls: from the
 // first scroll event until a second without one. The intervals that end
-// after the last scroll event are left out; scroll_px says how far it went.
+// after the last scroll event are left out; rate is callbacks a second, px
+// how far it went. (The frames on screen are counted by the session, from
+// the X server.)
 constexpr char const* addedScript = R"js(<script>
 addEventListener('load', () => fetch('/loaded', {cache: 'no-store'}));
 (() => {
@@ -37,6 +39,7 @@ addEventListener('load', () => fetch('/loaded', {cache: 'no-store'}));
     const figures = {
       frames: kept.length, p50: at(0.5), p95: at(0.95), max: kept.length ? kept[kept.length - 1] : 0,
       long: kept.filter(length => length > 25).length, px: Math.round(scrollY - top),
+      rate: kept.length ? kept.length * 1000 / kept.reduce((sum, length) => sum + length, 0) : 0,
     };
     fetch('/frames?' + Object.entries(figures).map(([k, v]) => k + '=' + Math.round(v * 10) / 10).join('&'),
           {cache: 'no-store'});

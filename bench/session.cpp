@@ -19,7 +19,11 @@
 //      /proc/PID/smaps_rollup, suffixed with the count: tree_dirty_10=KiB;
 //   4. with --scroll, after the first count's reading, turns the mouse wheel
 //      down over the middle of the window for S seconds (25 notches a second)
-//      and waits for the page's report of its frame times, a line
+//      and counts the frames the window shows over its middle meanwhile, as
+//      the X server reports them drawn (ScreenFrames): frames a second,
+//      the longest interval between two, how many over 25 ms (screen_fps,
+//      screen_longest, screen_long); then waits for the page's report of
+//      its requestAnimationFrame callbacks, a line
 //      "<microseconds> /frames frames=N&p50=MS&..." in FILE (scroll_frames,
 //      scroll_p50, ...);
 //   5. with --idle, once the last tab has loaded, waits until S seconds have
@@ -44,6 +48,7 @@
 // their parents are still counted and stopped.
 
 #include "ProcessTree.h"
+#include "ScreenFrames.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -292,8 +297,10 @@ void Resize(Display* display, Window window, int width, int height)
     XSync(display, False);
 }
 
-// Turns the wheel down over the middle of the window: 25 notches a second.
-void ScrollDown(Display* display, Window window, double seconds)
+// Turns the wheel down over the middle of the window, 25 notches a second
+// for SECONDS, and counts the frames the window shows over that middle
+// meanwhile: the intervals that begin while the wheel turns.
+FrameFigures ScrollDown(Display* display, Window window, double seconds)
 {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
@@ -302,13 +309,27 @@ void ScrollDown(Display* display, Window window, double seconds)
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
     XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
     XSync(display, False);
-    double end = Now() + seconds;
-    while (Now() < end) {
-        XTestFakeButtonEvent(display, 5, True, 0);
-        XTestFakeButtonEvent(display, 5, False, 0);
-        XSync(display, False);
-        usleep(40000);
+    ScreenFrames screen(display, window);
+    auto microseconds = [] { return static_cast<long long>(Now() * 1e6); };
+    long long began = microseconds();
+    long long end = began + static_cast<long long>(seconds * 1e6);
+    for (long long next = began, now = began; now < end; now = microseconds()) {
+        if (now >= next) {
+            XTestFakeButtonEvent(display, 5, True, 0);
+            XTestFakeButtonEvent(display, 5, False, 0);
+            XFlush(display);
+            next += 40000;
+        }
+        screen.Read(std::min(next, end) - now);
     }
+    // A second more, for the interval that runs past the last notch.
+    for (long long now = microseconds(); now < end + 1000000; now = microseconds())
+        screen.Read(end + 1000000 - now);
+    auto frames = FramesOver(screen.drawn(), attributes.width / 2, attributes.height / 2);
+    if (std::getenv("QUORVI_BENCH_VERBOSE"))
+        std::fprintf(stderr, "  scrolling: %zu rectangles drawn into the window, in %zu frames over its middle\n",
+                     screen.drawn().size(), frames.size());
+    return FiguresBetween(frames, began, end);
 }
 
 // "frames=N&p50=MS&..." as " scroll_frames=N scroll_p50=MS ...".
@@ -464,7 +485,9 @@ int main(int argc, char** argv)
         out << Measure(child, std::to_string(checkpoint));
         if (options.scroll > 0 && checkpoint == options.tabs.front()) {
             long long began = RealMicroseconds();
-            ScrollDown(display, window, options.scroll);
+            FrameFigures screen = ScrollDown(display, window, options.scroll);
+            out << " screen_fps=" << screen.perSecond << " screen_longest=" << screen.longestMs
+                << " screen_long=" << screen.over25Ms << " screen_intervals=" << screen.intervals;
             std::string figures;
             if (log.WaitFor("/frames", began, options.timeout, figures) < 0) {
                 StopAll(child);
