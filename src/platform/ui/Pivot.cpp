@@ -237,8 +237,11 @@ public:
     // After the items: going first, they write the tabs as they are.
     detail::LastSession lastSession{Notebook()};
     detail::ReopenedTabs reopenedTabs{Notebook(), [this] { return lastSession.Keeping(); },
-                                      [this](std::shared_ptr<web::Tab> const& tab) { return OfferTab(tab); }};
+                                      [this](std::shared_ptr<web::Tab> const& tab) { return OfferTab(tab); },
+                                      [this](bool many) { ManyTabsComing(many); }};
     bool closingForPage = false;
+    // While many tabs come one after another, the headers are named once after.
+    bool manyComing = false;
 
 private:
     GtkWidget* HeaderButtonAt(GtkWidget* widget) const
@@ -286,6 +289,12 @@ private:
             linkTabs.Added(item.Widget(), openerPage, placement->inFront);
     }
 
+    void ManyTabsComing(bool many)
+    {
+        manyComing = many;
+        AnnounceHeaders();
+    }
+
     // A tab brought back goes to the strip's owner as a window a page of
     // the strip opened: the selected one's, or another's.
     bool OfferTab(std::shared_ptr<web::Tab> const& tab)
@@ -307,6 +316,8 @@ private:
     // go: each is named by its title again.
     void AnnounceHeaders()
     {
+        if (manyComing)
+            return;
         for (auto const& item : items.Items())
             static_cast<PivotItemImpl&>(*item.Impl()).AnnounceHeader();
     }

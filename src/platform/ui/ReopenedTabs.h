@@ -2,6 +2,7 @@
 
 #include "platform/records/SessionQueries.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -26,11 +27,16 @@ namespace platform::ui::detail {
 // A tab brought back is offered to the strip's owner as a new window
 // (`offer`, which says whether it was taken); the strip adds every page at
 // its end and is then asked to select it, which is answered here (Select).
+// Of the last session, the selected tab comes first, so that its page
+// starts to load, and the others after it, a few at each turn of the main
+// loop that has nothing more pressing, each put at its place; the strip is
+// told while they come (`many`), to do once after what it does for every
+// tab as one comes.
 class ReopenedTabs {
 public:
     // `keeping`: whether the strip's tabs are kept (LastSession.h).
     ReopenedTabs(GtkNotebook* notebook, std::function<bool()> keeping,
-                 std::function<bool(std::shared_ptr<web::Tab> const&)> offer);
+                 std::function<bool(std::shared_ptr<web::Tab> const&)> offer, std::function<void(bool)> many);
     ~ReopenedTabs();
     ReopenedTabs(ReopenedTabs const&) = delete;
     ReopenedTabs& operator=(ReopenedTabs const&) = delete;
@@ -46,10 +52,16 @@ public:
 
 private:
     void Bring(records::KeptTab const& kept, int position, bool selected);
+    void BringSession(records::SessionTabs session);
+    void BringWaiting();
 
     GtkNotebook* _notebook; // owns us, through its element
     std::function<bool()> _keeping;
     std::function<bool(std::shared_ptr<web::Tab> const&)> _offer;
+    std::function<void(bool)> _many;
+    // The last session's tabs still to come, each with its place.
+    std::deque<std::pair<records::KeptTab, int>> _waiting;
+    unsigned _bringing = 0;
     // How many closed tabs the records keep for this run.
     int _closed = 0;
     bool _lastSessionAsked = false;
