@@ -15,7 +15,7 @@
 namespace platform::records {
 
 // What the browser remembers (the pages visited, the bookmarks, the past
-// downloads), in one SQLite
+// downloads, the sites' permission answers, the kept tabs), in one SQLite
 // database. Every read and write runs on the store's own thread, one after
 // another in the order asked; answers come back on the main loop, which
 // never waits on the database. The database opens on that thread with the

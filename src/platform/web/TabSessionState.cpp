@@ -3,6 +3,7 @@
 #include "platform/engine/NetworkSession.h"
 #include "platform/foundation/GLibHolders.h"
 #include "platform/foundation/UriDisplayForm.h"
+#include "platform/web/OwnPageScheme.h"
 
 #include <webkit/webkit.h>
 
@@ -70,7 +71,7 @@ std::optional<records::KeptTab> KeepTab(WebKitWebView* view, TabToKeep const& ta
         return std::nullopt;
     kept.title = tab.title;
     kept.zoom = webkit_web_view_get_zoom_level(view);
-    if (!tab.addressOnly && !HistoryHasUserInfo(view))
+    if (!tab.addressOnly && !IsOwnPageAddress(tab.address) && !HistoryHasUserInfo(view))
         kept.state = SerializedState(view);
     return kept;
 }

@@ -14,8 +14,9 @@ struct TabToKeep {
     // The address of the page shown, or the one asked for before any showed.
     std::string address;
     std::string title;
-    // An error page, a page of the browser's own, a POST answer: such a tab
-    // comes back to its address alone, with no history to go back to.
+    // An error page, a page for a process that keeps ending, a POST answer:
+    // such a tab comes back to its address alone, with no history to go
+    // back to, as one showing a page of the browser's own does.
     bool addressOnly = false;
 };
 
