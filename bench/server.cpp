@@ -3,6 +3,7 @@
 //   GET /bytes/N  N bytes of a fixed pseudo-random pattern, streamed in
 //                 slices of one small buffer (never the whole body in memory)
 //   GET /         a small page whose load event requests /loaded
+//   GET /page/N   the same page at an address of its own
 //   GET /loaded   an empty answer; its arrival time is the page's load time
 //   GET /visible  an empty answer: the page came into sight; its query
 //                 at=MICROSECONDS is the page's own clock at that moment
@@ -109,7 +110,7 @@ void Handle(SoupServer*, SoupServerMessage* message, char const* path, GHashTabl
         guint64 size = g_ascii_strtoull(path + 7, &end, 10);
         if (end && !*end && end != path + 7)
             return ServeBytes(server, message, size);
-    } else if (std::strcmp(path, "/") == 0) {
+    } else if (std::strcmp(path, "/") == 0 || g_str_has_prefix(path, "/page/")) {
         soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
         soup_server_message_set_response(message, "text/html", SOUP_MEMORY_STATIC, Page, sizeof Page - 1);
         return;

@@ -4,7 +4,8 @@
 //   quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50]
 //                        [--settle S] [--gap S] [--timeout S] [--window WxH]
 //                        [--scroll S] [--idle S] [--switches N]
-//                        [--switch-keys page|focus] [--unloaded S] -- PROGRAM ARGS...
+//                        [--switch-keys page|focus] [--unloaded S] [--restore S]
+//                        -- PROGRAM ARGS...
 //
 // FILE is the loopback server's request log: every "<microseconds> /loaded"
 // line in it is a page's load event. The session:
@@ -38,6 +39,10 @@
 //      (the browser unloads the others meanwhile, told so by its bench
 //      hook) and switches to the first tab once more: from the key to the load event
 //      of the tab it shows (unloaded_ms).
+//   8. with --restore, once the home page has loaded and settled, presses
+//      Ctrl+Shift+T (quorvi-browser brings back its last session): from the
+//      key to the next load event (restore_ms); then waits S seconds and
+//      reads the memory again (suffixed _restored).
 // Then it stops the whole process tree.
 //
 // ACTION is what a user does for a new tab, sent through the XTEST extension:
@@ -90,6 +95,7 @@ struct Options {
     int switches = 0;
     bool clickFirst = true;
     double unloaded = -1;
+    double restore = -1;
     char** program = nullptr;
 };
 
@@ -418,6 +424,8 @@ Options Parse(int argc, char** argv)
             options.clickFirst = std::strcmp(value, "focus") != 0;
         } else if (name == "--unloaded") {
             options.unloaded = std::atof(value);
+        } else if (name == "--restore") {
+            options.restore = std::atof(value);
         } else {
             Fail("unknown option " + name);
         }
@@ -425,7 +433,7 @@ Options Parse(int argc, char** argv)
     if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
         Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] "
              "[--timeout S] [--window WxH] [--scroll S] [--idle S] [--switches N] [--switch-keys page|focus] "
-             "[--unloaded S] -- PROGRAM ARGS...");
+             "[--unloaded S] [--restore S] -- PROGRAM ARGS...");
     options.program = argv + i + 1;
     return options;
 }
@@ -532,6 +540,28 @@ int main(int argc, char** argv)
             Fail("the unloaded tab did not load within the time limit");
         }
         out << " unloaded_ms=" << (at - asked) / 1000.0;
+    }
+    if (options.restore >= 0) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, window, &attributes);
+        int left = 0, top = 0;
+        Window unused;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
+        // Keys go to the window under the pointer: there is no window manager.
+        XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+        XSync(display, False);
+        long long asked = RealMicroseconds();
+        // A capital T: Ctrl with Shift.
+        Key(display, XK_T, true);
+        XSync(display, False);
+        long long at = log.WaitForLoad(asked, options.timeout);
+        if (at < 0) {
+            StopAll(child);
+            Fail("no tab brought back loaded within the time limit");
+        }
+        out << " restore_ms=" << (at - asked) / 1000.0;
+        Sleep(options.restore);
+        out << Measure(child, "restored");
     }
     StopAll(child);
     XCloseDisplay(display);

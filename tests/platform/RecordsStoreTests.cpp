@@ -221,7 +221,8 @@ TEST_F(RecordsStoreTest, TheHistoryOfTheSchemaBeforeBookmarksAndDownloadsIsKeptA
         ASSERT_EQ(VisitsIn(store).size(), 1u);
     }
     // The database as the build before bookmarks and downloads left it.
-    Exec(path, "DROP TABLE bookmarks; DROP TABLE downloads; DROP TABLE permissions; PRAGMA user_version = 1");
+    Exec(path, "DROP TABLE bookmarks; DROP TABLE downloads; DROP TABLE permissions; DROP TABLE session_tabs;"
+               " DROP TABLE closed_tabs; PRAGMA user_version = 1");
     Store store(path.string());
     ASSERT_EQ(VisitsIn(store).size(), 1u);
     EXPECT_TRUE(Toggled(store, "https://a.test/", "A"));
@@ -405,7 +406,10 @@ TEST_F(RecordsStoreTest, AHistoryOfTheSchemaBeforeGainsPermissionsAndKeepsItsVis
     }
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(database, "DROP TABLE permissions; PRAGMA user_version = 3", nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(database,
+                           "DROP TABLE permissions; DROP TABLE session_tabs; DROP TABLE closed_tabs;"
+                           " PRAGMA user_version = 3",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(database);
 
@@ -413,6 +417,94 @@ TEST_F(RecordsStoreTest, AHistoryOfTheSchemaBeforeGainsPermissionsAndKeepsItsVis
     again.RememberPermission("https://a.test", {"notifications"}, true);
     EXPECT_EQ(PermissionIn(again, "https://a.test", {"notifications"}), true);
     EXPECT_EQ(VisitsIn(again).size(), 1u);
+}
+
+} // namespace
+} // namespace platform::records
+
+namespace platform::records {
+namespace {
+
+SessionTabs LastSessionIn(Store& store)
+{
+    std::optional<SessionTabs> found;
+    store.ReadLastSession([&](SessionTabs session) { found = std::move(session); });
+    EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    return found.value_or(SessionTabs{});
+}
+
+std::optional<ClosedTab> ClosedTabIn(Store& store)
+{
+    std::optional<std::optional<ClosedTab>> found;
+    store.TakeClosedTab([&](std::optional<ClosedTab> closed) { found = std::move(closed); });
+    EXPECT_TRUE(PumpUntil([&] { return found.has_value(); }));
+    return found.value_or(std::nullopt);
+}
+
+KeptTab Kept(std::string const& name)
+{
+    // A history as the engine serializes it holds any byte, NUL too.
+    return {"https://" + name + ".test/", "Вкладка " + name, std::string("\0\x01\xff", 3) + name, 1.25};
+}
+
+std::vector<std::string> Addresses(SessionTabs const& session)
+{
+    std::vector<std::string> addresses;
+    for (KeptTab const& tab : session.tabs)
+        addresses.push_back(tab.address);
+    return addresses;
+}
+
+TEST_F(RecordsStoreTest, EachRunKeepsItsTabsForTheNextWhichBringsBackOnlyTheRunBefore)
+{
+    {
+        Store store(path.string());
+        store.BeginSessionRun();
+        store.WriteSessionTabs({{Kept("old")}, 0});
+        store.BeginSessionRun();
+        store.WriteSessionTabs({{Kept("a"), Kept("b")}, 0});
+        // Written again as the tabs change: the latest tabs stand alone.
+        store.WriteSessionTabs({{Kept("a"), Kept("b"), Kept("c")}, 1});
+        EXPECT_EQ(Addresses(LastSessionIn(store)), std::vector<std::string>{"https://old.test/"});
+    }
+    Store again(path.string());
+    again.BeginSessionRun();
+    SessionTabs last = LastSessionIn(again);
+    ASSERT_EQ(Addresses(last), (std::vector<std::string>{"https://a.test/", "https://b.test/", "https://c.test/"}));
+    EXPECT_EQ(last.selected, 1);
+    KeptTab const expected = Kept("b");
+    EXPECT_EQ(last.tabs[1].title, expected.title);
+    EXPECT_EQ(last.tabs[1].state, expected.state);
+    EXPECT_DOUBLE_EQ(last.tabs[1].zoom, expected.zoom);
+
+    // A run that writes nothing leaves the last session as it was; clearing
+    // the history forgets it.
+    again.BeginSessionRun();
+    EXPECT_EQ(LastSessionIn(again).tabs.size(), 3u);
+    bool cleared = false;
+    again.ClearHistory([&] { cleared = true; });
+    ASSERT_TRUE(PumpUntil([&] { return cleared; }));
+    EXPECT_TRUE(LastSessionIn(again).tabs.empty());
+}
+
+TEST_F(RecordsStoreTest, ClosedTabsComeBackNewestFirstTheLast25OfTheRunOnly)
+{
+    Store store(path.string());
+    store.BeginSessionRun();
+    for (int closed = 0; closed < closedTabsKept + 5; ++closed)
+        store.KeepClosedTab({Kept(std::to_string(closed)), closed});
+    for (int expected = closedTabsKept + 4; expected >= 5; --expected) {
+        std::optional<ClosedTab> taken = ClosedTabIn(store);
+        ASSERT_TRUE(taken) << expected;
+        EXPECT_EQ(taken->tab.address, Kept(std::to_string(expected)).address);
+        EXPECT_EQ(taken->position, expected);
+    }
+    EXPECT_FALSE(ClosedTabIn(store));
+
+    // Those of a run before are not this run's.
+    store.KeepClosedTab({Kept("before"), 0});
+    store.BeginSessionRun();
+    EXPECT_FALSE(ClosedTabIn(store));
 }
 
 } // namespace

@@ -45,6 +45,15 @@ public:
         sqlite3_bind_int64(_statement, index, number);
         return *this;
     }
+    // Bytes, kept as they are (an empty one as NULL).
+    Statement& BindBlob(int index, std::string const& bytes)
+    {
+        if (bytes.empty())
+            sqlite3_bind_null(_statement, index);
+        else
+            sqlite3_bind_blob(_statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
     // Whether a row came (and the statement is still good).
     bool Step() { return _statement && sqlite3_step(_statement) == SQLITE_ROW; }
     void Run()
@@ -58,6 +67,12 @@ public:
         return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : "";
     }
     long long Number(int column) const { return sqlite3_column_int64(_statement, column); }
+    double Real(int column) const { return sqlite3_column_double(_statement, column); }
+    std::string Blob(int column) const
+    {
+        auto* bytes = static_cast<char const*>(sqlite3_column_blob(_statement, column));
+        return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(_statement, column))) : "";
+    }
 
 private:
     sqlite3_stmt* _statement = nullptr;

@@ -59,6 +59,27 @@ constexpr char const* steps[] = {
     "  allowed INTEGER NOT NULL,"
     "  decided_at INTEGER NOT NULL,"
     "  PRIMARY KEY (site, kind));",
+    // 4 → 5: the tabs kept for bringing back: the window's tabs of the
+    // current run and of the one before it (the last session), and the tabs
+    // closed in this run. `state` is the engine's session state of the tab
+    // (its history), serialized; `position` its place in the strip.
+    "CREATE TABLE session_tabs ("
+    "  run INTEGER NOT NULL,"
+    "  position INTEGER NOT NULL,"
+    "  address TEXT NOT NULL,"
+    "  title TEXT NOT NULL DEFAULT '',"
+    "  state BLOB,"
+    "  zoom REAL NOT NULL DEFAULT 1,"
+    "  selected INTEGER NOT NULL DEFAULT 0,"
+    "  PRIMARY KEY (run, position));"
+    "CREATE TABLE closed_tabs ("
+    "  id INTEGER PRIMARY KEY,"
+    "  position INTEGER NOT NULL,"
+    "  address TEXT NOT NULL,"
+    "  title TEXT NOT NULL DEFAULT '',"
+    "  state BLOB,"
+    "  zoom REAL NOT NULL DEFAULT 1,"
+    "  closed_at INTEGER NOT NULL);",
 };
 
 int UserVersion(sqlite3* database, int& version)

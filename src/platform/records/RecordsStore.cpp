@@ -23,6 +23,8 @@ struct Store::State {
     // Only ever touched on the store's thread.
     sqlite3* database = nullptr;
     std::atomic<unsigned long long> latestSuggestion{0};
+    // The kept tabs' run begun last (SessionQueries.h); the store's thread's.
+    long long sessionRun = 0;
 };
 
 namespace {
@@ -69,17 +71,30 @@ void RunJob(gpointer data, gpointer stateData)
 
 } // namespace
 
+namespace {
+
+std::atomic<Store*> browserStore{nullptr};
+
+} // namespace
+
 Store& Store::Browser()
 {
-    // Never destroyed: work still queued at exit is the log's to finish.
+    // Never destroyed: the program finishes its work at the end (FinishBrowser).
     static Store* store = [] {
         foundation::GCharPtr folder(g_build_filename(g_get_user_data_dir(), package::Id, nullptr));
         foundation::GCharPtr path(g_build_filename(folder.get(), "records.sqlite", nullptr));
         auto* made = new Store(path.get());
         made->_state->folder = folder.get();
+        browserStore = made;
         return made;
     }();
     return *store;
+}
+
+void Store::FinishBrowser()
+{
+    if (Store* store = browserStore)
+        store->Finish();
 }
 
 Store::Store(std::string path) : _state(std::make_shared<State>())
@@ -161,7 +176,13 @@ void Store::DeleteVisit(long long id, std::function<void()> done)
 
 void Store::ClearHistory(std::function<void()> done)
 {
-    Push(_state, &DeleteAllVisits, std::move(done));
+    Push(
+        _state,
+        [state = _state.get()](sqlite3* database) {
+            DeleteAllVisits(database);
+            ForgetKeptTabs(database, state->sessionRun);
+        },
+        std::move(done));
 }
 
 void Store::ToggleBookmark(std::string address, std::string title, std::function<void(bool)> answer)
@@ -228,6 +249,73 @@ void Store::ClearDownloads(std::function<void()> done)
 void Store::WhenDone(std::function<void()> done)
 {
     Push(_state, {}, std::move(done));
+}
+
+void Store::BeginSessionRun()
+{
+    Push(_state, [state = _state.get()](sqlite3* database) { state->sessionRun = records::BeginSessionRun(database); },
+         {});
+}
+
+void Store::WriteSessionTabs(SessionTabs session)
+{
+    Push(_state,
+         [state = _state.get(), session = std::move(session)](sqlite3* database) {
+             records::WriteSessionTabs(database, state->sessionRun, session);
+         },
+         {});
+}
+
+void Store::ReadLastSession(std::function<void(SessionTabs)> answer)
+{
+    auto found = std::make_shared<SessionTabs>();
+    Push(
+        _state,
+        [state = _state.get(), found](sqlite3* database) {
+            *found = records::ReadLastSession(database, state->sessionRun);
+        },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::KeepClosedTab(ClosedTab closed)
+{
+    Push(_state,
+         [closed = std::move(closed), at = Now()](sqlite3* database) { records::KeepClosedTab(database, closed, at); },
+         {});
+}
+
+void Store::TakeClosedTab(std::function<void(std::optional<ClosedTab>)> answer)
+{
+    auto found = std::make_shared<std::optional<ClosedTab>>();
+    Push(
+        _state, [found](sqlite3* database) { *found = records::TakeClosedTab(database); },
+        [answer = std::move(answer), found] { answer(std::move(*found)); });
+}
+
+void Store::Finish()
+{
+    struct Finished {
+        GMutex lock;
+        GCond signal;
+        bool done = false;
+    };
+    auto finished = std::make_shared<Finished>();
+    g_mutex_init(&finished->lock);
+    g_cond_init(&finished->signal);
+    Push(_state,
+         [finished](sqlite3*) {
+             g_mutex_lock(&finished->lock);
+             finished->done = true;
+             g_cond_signal(&finished->signal);
+             g_mutex_unlock(&finished->lock);
+         },
+         {});
+    g_mutex_lock(&finished->lock);
+    while (!finished->done)
+        g_cond_wait(&finished->signal, &finished->lock);
+    g_mutex_unlock(&finished->lock);
+    g_cond_clear(&finished->signal);
+    g_mutex_clear(&finished->lock);
 }
 
 void Store::FindPermission(std::string site, std::vector<std::string> kinds,

@@ -4,6 +4,7 @@
 #include "platform/records/DownloadQueries.h"
 #include "platform/records/HistoryQueries.h"
 #include "platform/records/PermissionQueries.h"
+#include "platform/records/SessionQueries.h"
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@
 namespace platform::records {
 
 // What the browser remembers (the pages visited, the bookmarks, the past
-// downloads), in one SQLite
+// downloads, the sites' permission answers, the kept tabs), in one SQLite
 // database. Every read and write runs on the store's own thread, one after
 // another in the order asked; answers come back on the main loop, which
 // never waits on the database. The database opens on that thread with the
@@ -24,6 +25,8 @@ public:
     // The browser's records: `records.sqlite` in the site-data folder (in
     // memory when that folder cannot be used).
     static Store& Browser();
+    // Finishes the work asked of the browser's records, if any was (Finish).
+    static void FinishBrowser();
 
     // A store over the database at `path` ("" in memory). Going, it waits
     // for the work already asked of it; answers not yet given are dropped.
@@ -42,6 +45,8 @@ public:
     void Suggest(std::string typed, std::function<void(std::vector<PageSuggestion>)> answer);
     void ListVisits(std::string search, int count, std::function<void(std::vector<Visit>)> answer);
     void DeleteVisit(long long id, std::function<void()> done = {});
+    // Forgets the visits, and with them the closed tabs and the last
+    // session's (their histories); the open tabs are kept as they are.
     void ClearHistory(std::function<void()> done = {});
     // Bookmarks `address` (its display form), or takes its bookmark away:
     // `answer` hears whether it is bookmarked now.
@@ -59,8 +64,19 @@ public:
     void RememberPermission(std::string site, std::vector<std::string> kinds, bool allowed);
     void ListPermissions(std::function<void(std::vector<SitePermission>)> answer);
     void ForgetPermission(std::string site, std::string kind, std::function<void()> done = {});
+    // The kept tabs (SessionQueries.h). A window that keeps its tabs begins
+    // a run first; the calls below are about the run begun last.
+    void BeginSessionRun();
+    void WriteSessionTabs(SessionTabs session);
+    void ReadLastSession(std::function<void(SessionTabs)> answer);
+    void KeepClosedTab(ClosedTab closed);
+    void TakeClosedTab(std::function<void(std::optional<ClosedTab>)> answer);
     // Once everything asked before is done.
     void WhenDone(std::function<void()> done);
+
+    // Waits for everything asked before to be done, for the end of the
+    // program, when the main loop no longer runs.
+    void Finish();
 
     // The current time as the records keep it: microseconds since 1970.
     static long long Now();

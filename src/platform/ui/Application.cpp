@@ -5,6 +5,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/HandleMembers.h"
+#include "platform/records/RecordsStore.h"
 #include "platform/transfer/StagingFolder.h"
 #include "platform/ui/ApplicationHost.h"
 #include "platform/ui/CurrentWindow.h"
@@ -135,6 +136,8 @@ void Application::Start(ApplicationInitializationCallback const& callback)
 
     g_source_remove(terminate);
     g_source_remove(interrupt);
+    // What the window wrote as it closed (its tabs, the last visits).
+    records::Store::FinishBrowser();
 
     CurrentApplication().reset();
     RunningApplication() = nullptr;

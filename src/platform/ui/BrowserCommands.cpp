@@ -160,6 +160,10 @@ std::vector<BrowserCommand> const& BrowserCommands()
                "select the tab before (before the first, the last)", PreviousTab, CanStepTabs),
         OnTabs("close-tab", {"<Control>w", "<Control>F4"}, "press the selected tab's close button", CloseSelectedTab,
                CanCloseSelectedTab),
+        OnTabs("reopen-tab", {"<Control><Shift>t"},
+               "reopen the tab closed last, at its place; with none closed in this run, the first time, bring back "
+               "the last session's tabs",
+               ReopenTab, CanReopenTab),
         SelectTabRow(1),
         SelectTabRow(2),
         SelectTabRow(3),

@@ -4,9 +4,11 @@
 #include "platform/ui/CommandTargets.h"
 #include "platform/ui/FrontTabHistory.h"
 #include "platform/ui/HeaderButtonPresses.h"
+#include "platform/ui/LastSession.h"
 #include "platform/ui/LinkTabsBeside.h"
 #include "platform/ui/PivotItemImpl.h"
 #include "platform/ui/PivotTabClosing.h"
+#include "platform/ui/ReopenedTabs.h"
 #include "platform/ui/TabAddressBox.h"
 #include "platform/ui/TabStripCommands.h"
 #include "platform/ui/TabStripPageKeys.h"
@@ -208,7 +210,11 @@ public:
         if (index == gtk_notebook_get_current_page(Notebook()))
             if (GtkWidget* widget = frontTabs.Before(page))
                 before = foundation::GObjectPtr<GtkWidget>::Ref(widget);
-        if (!PressCloseButton(index) || !before)
+        // The browser's own closing: no tab to reopen.
+        closingForPage = true;
+        bool pressed = PressCloseButton(index);
+        closingForPage = false;
+        if (!pressed || !before)
             return;
         if (int stillThere = gtk_notebook_page_num(Notebook(), before.get()); stillThere >= 0)
             gtk_notebook_set_current_page(Notebook(), stillThere);
@@ -228,6 +234,14 @@ public:
     detail::HeaderButtonPresses headerPresses{Notebook(), [this](GtkWidget* widget) { return HeaderButtonAt(widget); }};
     // The keys of reading a page go to the selected one.
     detail::TabStripPageKeys pageKeys{Notebook()};
+    // After the items: going first, they write the tabs as they are.
+    detail::LastSession lastSession{Notebook()};
+    detail::ReopenedTabs reopenedTabs{Notebook(), [this] { return lastSession.Keeping(); },
+                                      [this](std::shared_ptr<web::Tab> const& tab) { return OfferTab(tab); },
+                                      [this](bool many) { ManyTabsComing(many); }};
+    bool closingForPage = false;
+    // While many tabs come one after another, the headers are named once after.
+    bool manyComing = false;
 
 private:
     GtkWidget* HeaderButtonAt(GtkWidget* widget) const
@@ -249,8 +263,10 @@ private:
         gtk_notebook_append_page(Notebook(), pivotItem->Widget(), pivotItem->tabLabel.get());
         gtk_notebook_set_tab_reorderable(Notebook(), pivotItem->Widget(), TRUE);
         PlaceLinkTab(*pivotItem);
-        if (auto* view = dynamic_cast<WebViewImpl*>(pivotItem->content.Impl().get()))
+        if (auto* view = dynamic_cast<WebViewImpl*>(pivotItem->content.Impl().get())) {
             windowTitle.Added(pivotItem->Widget(), view->Tab().shared_from_this());
+            lastSession.Added(pivotItem->Widget(), view->Tab().shared_from_this());
+        }
         // The page would never give its reference back; the item's own and
         // the tab's (its parent) keep the label alive while it is shown.
         if (NotebookKeepsRemovedTabLabels())
@@ -273,10 +289,35 @@ private:
             linkTabs.Added(item.Widget(), openerPage, placement->inFront);
     }
 
+    void ManyTabsComing(bool many)
+    {
+        manyComing = many;
+        AnnounceHeaders();
+    }
+
+    // A tab brought back goes to the strip's owner as a window a page of
+    // the strip opened: the selected one's, or another's.
+    bool OfferTab(std::shared_ptr<web::Tab> const& tab)
+    {
+        auto const& shown = items.Items();
+        int selected = gtk_notebook_get_current_page(Notebook());
+        for (int turn = -1; turn < int(shown.size()); ++turn) {
+            int index = turn < 0 ? selected : turn;
+            if (index < 0 || index >= int(shown.size()) || (turn >= 0 && turn == selected))
+                continue;
+            if (auto* view = dynamic_cast<WebViewImpl*>(
+                    static_cast<PivotItemImpl&>(*shown[std::size_t(index)].Impl()).content.Impl().get()))
+                return view->OfferTab(tab);
+        }
+        return false;
+    }
+
     // GTK 4.18's notebook names every tab anew ("Page 1") as pages come and
     // go: each is named by its title again.
     void AnnounceHeaders()
     {
+        if (manyComing)
+            return;
         for (auto const& item : items.Items())
             static_cast<PivotItemImpl&>(*item.Impl()).AnnounceHeader();
     }
@@ -289,6 +330,9 @@ private:
         frontTabs.Forget(item.Widget());
         linkTabs.Forget(item.Widget());
         windowTitle.Forget(item.Widget());
+        lastSession.Forget(item.Widget());
+        if (auto* view = dynamic_cast<WebViewImpl*>(item.content.Impl().get()); view && !closingForPage)
+            reopenedTabs.Closed(view->Tab(), int(index));
         gtk_notebook_remove_page(Notebook(), int(index));
         AnnounceHeaders();
     }
@@ -341,6 +385,18 @@ void SelectTab(GtkWindow* window, int index)
 {
     if (PivotImpl* tabs = TabStripOnScreen(window))
         tabs->SelectTab(index);
+}
+
+bool CanReopenTab(GtkWindow* window)
+{
+    PivotImpl* tabs = TabStripOnScreen(window);
+    return tabs && tabs->SelectedForKeys() >= 0 && tabs->reopenedTabs.CanReopen();
+}
+
+void ReopenTab(GtkWindow* window)
+{
+    if (PivotImpl* tabs = TabStripOnScreen(window))
+        tabs->reopenedTabs.Reopen();
 }
 
 void CloseTabShowing(GtkWidget* content)
@@ -401,7 +457,8 @@ void Pivot::SelectedIndex(int32_t index) const
     if (index < 0 || std::size_t(index) >= items.size())
         throw foundation::OutOfRangeError(index, items.size());
     auto& impl = ImplOf(*this);
-    if (!impl.linkTabs.Select(static_cast<PivotItemImpl&>(*items[std::size_t(index)].Impl()).Widget()))
+    GtkWidget* page = static_cast<PivotItemImpl&>(*items[std::size_t(index)].Impl()).Widget();
+    if (!impl.linkTabs.Select(page) && !impl.reopenedTabs.Select(page))
         gtk_notebook_set_current_page(impl.Notebook(), index);
 }
 

@@ -20,7 +20,9 @@ using ItemCollection = foundation::Vector<foundation::Object>;
 // from a link of another tab's page (see WebView.h) goes right after that
 // tab when it is added; asked to select it next, the Pivot does so only
 // for a link opened in front, and otherwise leaves the selection as it is.
-// The person may drag tabs to other places: the items follow.
+// A tab brought back (Ctrl+Shift+T) goes to the place it stood at, the
+// last session's after the tabs open, and the Pivot selects only the one
+// to be selected. The person may drag tabs to other places: the items follow.
 class Pivot : public foundation::Handle<PivotImpl, FrameworkElement> {
 public:
     using Handle::Handle;

@@ -17,5 +17,8 @@ void CloseSelectedTab(GtkWindow* window);
 // Select the tab at `index` (from 0; -1 for the last), when there is one.
 bool CanSelectTab(GtkWindow* window, int index);
 void SelectTab(GtkWindow* window, int index);
+// Bring back the tab closed last, or the last session's tabs (ReopenedTabs.h).
+bool CanReopenTab(GtkWindow* window);
+void ReopenTab(GtkWindow* window);
 
 } // namespace platform::ui::detail

@@ -39,6 +39,14 @@ void WebViewImpl::OnNewWindowRequested(web::NewWindowRequest& request)
     request.handled = args.Handled();
 }
 
+bool WebViewImpl::OfferTab(std::shared_ptr<web::Tab> tab)
+{
+    web::NewWindowRequest request{std::move(tab)};
+    request.uri = request.tab->Source();
+    OnNewWindowRequested(request);
+    return request.handled;
+}
+
 WebView::WebView() : Handle(std::make_shared<WebViewImpl>(web::Tab::New())) {}
 
 foundation::Uri WebView::Source() const

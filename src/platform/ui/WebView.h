@@ -67,7 +67,12 @@ struct WebViewImpl;
 // menu) raises NewWindowRequested too, with a view related to this one
 // that loads the link once the request is handled; its tab also closes
 // when its first load became a download, and goes beside this view's tab
-// in a Pivot (see Pivot.h).
+// in a Pivot (see Pivot.h). A tab the person brings back (Ctrl+Shift+T: a
+// closed tab, the last session's tabs) comes the same way, as a
+// NewWindowRequested of a view in the Pivot with no Referrer, its new view
+// holding the kept history; such a view raises NavigationCompleted once
+// with its kept address and title once it is in the Pivot, before its
+// page has loaded.
 //
 // What a page does without the person's action is limited: it may start one
 // download, then one more for each key or button pressed on it (an address

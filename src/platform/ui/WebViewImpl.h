@@ -22,6 +22,10 @@ struct WebViewImpl final : FrameworkElementImpl {
     WebKitWebView* View() const { return _tab->View(); }
     WebView Handle() { return WebView(shared_from_this()); }
 
+    // Offers `tab` (one brought back) to whoever shows this view, as a window
+    // its page opened: whether it was taken.
+    bool OfferTab(std::shared_ptr<web::Tab> tab);
+
     foundation::Event<WebView const&, WebViewNavigationCompletedEventArgs const&> navigationCompleted;
     foundation::Event<WebView const&, WebViewUnviewableContentIdentifiedEventArgs const&> unviewableContent;
     foundation::Event<WebView const&, WebViewNewWindowRequestedEventArgs const&> newWindowRequested;

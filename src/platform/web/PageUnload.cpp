@@ -146,6 +146,12 @@ bool PageUnload::RecoverWhenShown(std::function<void()> recover)
     return true;
 }
 
+void PageUnload::StartUnloaded(std::function<void()> load)
+{
+    _unloaded = true;
+    _recoverWhenShown = std::move(load);
+}
+
 void PageUnload::OpenedBy(PageUnload& opener)
 {
     if (opener._group == _group)

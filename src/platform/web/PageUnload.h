@@ -61,6 +61,11 @@ public:
     // nothing, while the view is in sight or in no tab.
     bool RecoverWhenShown(std::function<void()> recover);
 
+    // A new view given a page that is not loaded yet (a tab brought back):
+    // it counts as unloaded and loads once shown, as an unloaded page does
+    // (its history's current entry), or by `load` when there is one.
+    void StartUnloaded(std::function<void()> load);
+
     bool Unloaded() const noexcept { return _unloaded; }
     // How many checks found that the page had to stay.
     int TimesKept() const noexcept { return _timesKept; }

@@ -88,9 +88,38 @@ Tab::Tab(GtkWidget* engineView, Opener opener)
     ConnectEngineSignals();
 }
 
+std::shared_ptr<Tab> Tab::Reopened(records::KeptTab const& kept)
+{
+    // A view of the session alone: none of the tabs brought back starts a
+    // process before it is shown.
+    auto tab = std::shared_ptr<Tab>(new Tab(NewSessionEngineView(), Opener::Person));
+    tab->_source = UriOrNull(kept.address.c_str());
+    tab->_documentTitle = ShortTitle(kept.title);
+    std::function<void()> load;
+    if (!RestoreTab(tab->View(), kept) && tab->_source)
+        load = [tab = tab.get()] { tab->Load(tab->_source); };
+    tab->_unload.StartUnloaded(std::move(load));
+    return tab;
+}
+
+std::optional<records::KeptTab> Tab::Kept() const
+{
+    std::string address = ShownAddress();
+    if (address.empty() && _source)
+        address = _source.RawUri();
+    return KeepTab(View(),
+                   {address, _documentTitle, _loadFailed || _recovery.AnswersPost() || _recovery.ShowsOwnPage()});
+}
+
+void Tab::ReportKeptPage()
+{
+    navigationCompleted.Raise(_source, true);
+}
+
 Tab::~Tab()
 {
     g_cancellable_cancel(_pendingTitle.get());
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_back_forward_list(View()), this);
     g_signal_handlers_disconnect_by_data(View(), this);
     g_signal_handlers_disconnect_by_data(Widget(), this);
     g_object_set_data(G_OBJECT(View()), tabKey, nullptr);
@@ -165,9 +194,14 @@ void Tab::ConnectEngineSignals()
         {"notify::estimated-load-progress", G_CALLBACK(+[](WebKitWebView* view, GParamSpec*, Tab* self) {
              self->_progressLine.Progress(webkit_web_view_get_estimated_load_progress(view));
          })},
+        {"notify::zoom-level", G_CALLBACK(+[](WebKitWebView*, GParamSpec*, Tab* self) { self->keptChanged.Raise(); })},
     };
     for (Signal const& signal : signals)
         g_signal_connect(View(), signal.name, signal.handler, this);
+
+    // The history the tab is kept with (TabSessionState.h).
+    g_signal_connect_swapped(webkit_web_view_get_back_forward_list(View()), "changed",
+                             G_CALLBACK(+[](Tab* self) { self->keptChanged.Raise(); }), this);
 
     // Only the tab in front is in sight.
     g_signal_connect_swapped(Widget(), "map", G_CALLBACK(+[](Tab* self) { self->_unload.Shown(); }), this);
@@ -466,6 +500,7 @@ void Tab::OnTitleRead(JSCValue* value)
     _visits.Completed({ShownAddress(), !_loadFailed, _recovery.AnswersPost(), _recovery.ShowsOwnPage()},
                       _documentTitle);
     navigationCompleted.Raise(reached, !_loadFailed);
+    keptChanged.Raise();
 }
 
 } // namespace platform::web

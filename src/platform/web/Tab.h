@@ -22,6 +22,7 @@
 #include "platform/web/SitePermissions.h"
 #include "platform/web/SpareTakeover.h"
 #include "platform/web/StartRefusedNotice.h"
+#include "platform/web/TabSessionState.h"
 #include "platform/web/UserActivation.h"
 #include "platform/web/VisitRecording.h"
 #include "platform/web/WebProcessRecovery.h"
@@ -75,6 +76,17 @@ public:
     Tab(Tab const&) = delete;
     Tab& operator=(Tab const&) = delete;
 
+    // A tab brought back (a closed tab reopened, one of the last session's)
+    // with the kept history and zoom: its page loads once it is shown, the
+    // history's current entry, or its address when the engine refused the
+    // history. Until then it names the kept address and title.
+    static std::shared_ptr<Tab> Reopened(records::KeptTab const& kept);
+    // The tab as it is kept (TabSessionState.h), or nothing.
+    std::optional<records::KeptTab> Kept() const;
+    // Tells the kept address and title of a tab brought back as a
+    // navigation completed, for whoever names the tab, until its page loads.
+    void ReportKeptPage();
+
     // The tab behind an engine view, or null for a view that is no tab's
     // (the spare one).
     static Tab* Of(WebKitWebView* view);
@@ -119,6 +131,9 @@ public:
     // The page closes its own window (one a page opened), or the window it
     // opened had nothing to show but a download: its tab should go.
     foundation::Event<> closeRequested;
+    // What Kept gives may have changed: a page shown, its title read, the
+    // history or the zoom changed.
+    foundation::Event<> keptChanged;
 
     // How the tab opened from a link of another's page is to be placed,
     // once: whoever shows it asks as it does.
