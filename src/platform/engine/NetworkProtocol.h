@@ -12,8 +12,10 @@ namespace platform::engine {
 // held all of it. Over HTTP/1.1 a download holds a few MiB and runs at the
 // engine's full pace. libsoup reads SOUP_FORCE_HTTP1 from the network
 // process's environment, which the engine starts it with; any value forces
-// HTTP/1.1. Pages pay for it, most on a near server (bench/page-protocols
-// and README.md give the figures), but a download never holds a whole file.
+// HTTP/1.1. Pages pay for it: a navigation in a running browser to a server
+// 20 to 50 ms away took about two round trips longer over HTTP/1.1, with the
+// engine's six connections, than over HTTP/2 (bench/page-protocols; README.md
+// gives the figures); a download never holds a whole file.
 //
 // Where the libsoup in use needs it, sets the variable in this process, so
 // that every network process the engine starts inherits it, and keeps it
