@@ -5,13 +5,18 @@
 //                        [--settle S] [--gap S] [--timeout S] [--window WxH]
 //                        [--scroll S] [--idle S] [--switches N]
 //                        [--switch-keys page|focus] [--unloaded S] [--restore S]
-//                        -- PROGRAM ARGS...
+//                        [--navigate ADDRESS] -- PROGRAM ARGS...
 //
 // FILE is the loopback server's request log: every "<microseconds> /loaded"
-// line in it is a page's load event. The session:
+// line in it is a page's load event; a "page_ms=MS" after the path is the
+// page's own time from its navigation's start to that event. The session:
 //   1. starts PROGRAM and waits for its first top-level window to be mapped
-//      (mapped_ms) and for the home page's load event (loaded_ms), both from
-//      the exec; with --window, it makes the window that size first;
+//      (mapped_ms) and for the home page's load event (loaded_ms, and the
+//      page's own home_page_ms where it reports one), both from the exec;
+//      with --window, it makes the window that size first;
+//   1a. with --navigate, GAP seconds later, types ADDRESS into the address
+//      box (Ctrl+L) and presses Return: from the Return to that page's load
+//      event (navigate_ms), and the page's own time (navigate_page_ms);
 //   2. opens new tabs one at a time, GAP seconds apart, until the largest
 //      count of --tabs is open; each new tab's time runs from the input event
 //      that asks for it to the load event of its page (newtab_ms=...);
@@ -96,6 +101,7 @@ struct Options {
     bool clickFirst = true;
     double unloaded = -1;
     double restore = -1;
+    std::string navigate;
     char** program = nullptr;
 };
 
@@ -111,6 +117,18 @@ public:
     {
         std::string unused;
         return WaitFor("/loaded", since, timeout, unused);
+    }
+
+    // The same, with the page's own time to it (page_ms=) where it gave one,
+    // as " KEY=MS".
+    long long WaitForLoad(long long since, double timeout, std::string const& key, std::string& pageTime)
+    {
+        std::string rest;
+        long long at = WaitFor("/loaded", since, timeout, rest);
+        auto found = rest.find("page_ms=");
+        if (at >= 0 && found != std::string::npos)
+            pageTime = " " + key + "=" + std::to_string(std::atof(rest.c_str() + found + 8));
+        return at;
     }
 
     // The same for the first request for PATH, and what followed the path
@@ -295,6 +313,30 @@ void Sleep(double seconds)
         usleep(useconds_t(seconds * 1e6));
 }
 
+// Ctrl+L, ADDRESS typed, then Return, as a user goes to a page; gives the
+// wall-clock time of the Return.
+long long GoTo(Display* display, Window window, std::string const& address)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    int left = 0, top = 0;
+    Window unused;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
+    // Keys go to the window under the pointer: there is no window manager.
+    XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+    Key(display, XK_l, true);
+    XSync(display, False);
+    usleep(200000);
+    for (char c : address)
+        Key(display, KeySym(static_cast<unsigned char>(c)));
+    XSync(display, False);
+    usleep(200000);
+    long long at = RealMicroseconds();
+    Key(display, XK_Return);
+    XSync(display, False);
+    return at;
+}
+
 // Without a window manager the X server makes the window that size as asked,
 // and the toolkit lays it out anew.
 void Resize(Display* display, Window window, int width, int height)
@@ -426,6 +468,8 @@ Options Parse(int argc, char** argv)
             options.unloaded = std::atof(value);
         } else if (name == "--restore") {
             options.restore = std::atof(value);
+        } else if (name == "--navigate") {
+            options.navigate = value;
         } else {
             Fail("unknown option " + name);
         }
@@ -433,7 +477,7 @@ Options Parse(int argc, char** argv)
     if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
         Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] "
              "[--timeout S] [--window WxH] [--scroll S] [--idle S] [--switches N] [--switch-keys page|focus] "
-             "[--unloaded S] [--restore S] -- PROGRAM ARGS...");
+             "[--unloaded S] [--restore S] [--navigate ADDRESS] -- PROGRAM ARGS...");
     options.program = argv + i + 1;
     return options;
 }
@@ -463,14 +507,27 @@ int main(int argc, char** argv)
     double mapped = Now() - started;
     if (options.width)
         Resize(display, window, options.width, options.height);
-    long long loaded = log.WaitForLoad(startUs, options.timeout - (Now() - started));
+    std::string homePageTime;
+    long long loaded = log.WaitForLoad(startUs, options.timeout - (Now() - started), "home_page_ms", homePageTime);
     if (loaded < 0) {
         StopAll(child);
         Fail("the home page did not load within the time limit");
     }
 
     std::ostringstream out;
-    out << "start_us=" << startUs << " mapped_ms=" << mapped * 1000 << " loaded_ms=" << (loaded - startUs) / 1000.0;
+    out << "start_us=" << startUs << " mapped_ms=" << mapped * 1000 << " loaded_ms=" << (loaded - startUs) / 1000.0
+        << homePageTime;
+    if (!options.navigate.empty()) {
+        Sleep(options.gap);
+        long long asked = GoTo(display, window, options.navigate);
+        std::string pageTime;
+        long long at = log.WaitForLoad(asked, options.timeout, "navigate_page_ms", pageTime);
+        if (at < 0) {
+            StopAll(child);
+            Fail("the page typed into the address box did not load within the time limit");
+        }
+        out << " navigate_ms=" << (at - asked) / 1000.0 << pageTime;
+    }
     std::ostringstream newTabs;
     int open = 1;
     double lastLoaded = Now();

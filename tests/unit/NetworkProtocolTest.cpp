@@ -9,6 +9,7 @@
 namespace {
 
 constexpr char const* forceHttp1 = "SOUP_FORCE_HTTP1";
+constexpr char const* allowHttp2 = "QUORVI_BENCH_ALLOW_HTTP2";
 
 TEST(HoldsHttp2DownloadsWhole, EveryLibsoupUpTo36AndNoLaterOne)
 {
@@ -30,6 +31,7 @@ TEST(HoldsHttp2DownloadsWhole, EveryLibsoupUpTo36AndNoLaterOne)
 TEST(KeepNetworkOnHttp1WhereNeeded, OnlyWhereLibsoupNeedsItAndOnlyTheEnginesProcessesGetIt)
 {
     g_unsetenv(forceHttp1);
+    g_unsetenv(allowHttp2);
     bool needed =
         platform::engine::detail::HoldsHttp2DownloadsWhole(soup_get_major_version(), soup_get_minor_version());
     EXPECT_EQ(platform::engine::KeepNetworkOnHttp1WhereNeeded(), needed);
@@ -42,6 +44,16 @@ TEST(KeepNetworkOnHttp1WhereNeeded, OnlyWhereLibsoupNeedsItAndOnlyTheEnginesProc
     g_strfreev(environment);
     g_object_unref(context);
     g_unsetenv(forceHttp1);
+}
+
+// bench/page-protocols times HTTP/2 beside HTTP/1.1 through this hook.
+TEST(KeepNetworkOnHttp1WhereNeeded, TheBenchHookLeavesHttp2On)
+{
+    g_unsetenv(forceHttp1);
+    g_setenv(allowHttp2, "1", TRUE);
+    EXPECT_FALSE(platform::engine::KeepNetworkOnHttp1WhereNeeded());
+    EXPECT_EQ(g_getenv(forceHttp1), nullptr);
+    g_unsetenv(allowHttp2);
 }
 
 } // namespace

@@ -12,16 +12,17 @@ namespace platform::engine {
 // held all of it. Over HTTP/1.1 a download holds a few MiB and runs at the
 // engine's full pace. libsoup reads SOUP_FORCE_HTTP1 from the network
 // process's environment, which the engine starts it with; any value forces
-// HTTP/1.1. Pages pay little for it: a page of many parts, over a link with
-// 100 ms of round trip, took at most 5 % longer to load over HTTP/1.1, with
-// the engine's six connections to a server, than over HTTP/2
-// (bench/page-protocols).
+// HTTP/1.1. Pages pay for it: a navigation in a running browser to a server
+// 20 to 50 ms away took about two round trips longer over HTTP/1.1, with the
+// engine's six connections, than over HTTP/2 (bench/page-protocols; README.md
+// gives the figures); a download never holds a whole file.
 //
 // Where the libsoup in use needs it, sets the variable in this process, so
 // that every network process the engine starts inherits it, and keeps it
 // from programs the browser opens (foundation::RestoreStartEnvironment).
-// Says whether it did. Called at start, before the first web view, while
-// the process has no other thread.
+// Says whether it did. QUORVI_BENCH_ALLOW_HTTP2 (any value) leaves HTTP/2
+// on, for the benchmark only. Called at start, before the first web view,
+// while the process has no other thread.
 bool KeepNetworkOnHttp1WhereNeeded();
 
 namespace detail {
