@@ -54,8 +54,13 @@ void ReopenedTabs::Reopen()
     if (_closed > 0) {
         --_closed;
         records::Store::Browser().TakeClosedTab([alive](std::optional<records::ClosedTab> closed) {
-            if (auto self = alive.lock(); self && closed)
+            auto self = alive.lock();
+            if (!self)
+                return;
+            if (closed)
                 (*self)->Bring(closed->tab, closed->position, true);
+            else
+                (*self)->_closed = 0; // the history was cleared: none is kept any more
         });
         return;
     }
