@@ -134,6 +134,9 @@ AddressSuggestions::AddressSuggestions(std::shared_ptr<TextBoxImpl> box) : _box(
                              }),
                              this);
     g_signal_connect_swapped(_focus, "leave", G_CALLBACK(+[](AddressSuggestions* self) { self->Hide(); }), this);
+    // The list goes with the box out of sight, while the box is still in its
+    // window (the popup's surface is made against the window's).
+    g_signal_connect_swapped(entry, "unmap", G_CALLBACK(+[](AddressSuggestions* self) { self->Hide(); }), this);
     gtk_widget_add_controller(entry, _focus);
 }
 
