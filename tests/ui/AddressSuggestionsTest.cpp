@@ -176,6 +176,8 @@ TEST_F(AddressSuggestionsTest, TypingOnIntoAWholeListNarrowsItAtOnceAndTheListsS
     // Taking the letter away asks the store again.
     gtk_editable_delete_text(GTK_EDITABLE(Entry()), 11, 12);
     EXPECT_TRUE(PumpUntil([&] { return Listed() == std::vector<std::string>{Shown("/os")}; }));
+    // Closed before the window goes, as the other cases leave it.
+    EXPECT_TRUE(Press("Escape", [&] { return !ListShows(); }));
 }
 
 TEST_F(AddressSuggestionsTest, DownAndUpChooseEscClosesLeavingTheTypedTextAndEnterGoes)
