@@ -71,13 +71,16 @@ protected:
         return GTK_LIST_BOX(Descendant(Popover(), [](GtkWidget* w) { return GTK_IS_LIST_BOX(w); }));
     }
 
-    // The addresses the list shows, in order (each row's last line).
+    // The addresses the list shows, in order (each row's last line; the
+    // rows an answer leaves unused are hidden).
     std::vector<std::string> Listed() const
     {
         std::vector<std::string> addresses;
         if (!ListShows())
             return addresses;
         for (int i = 0; GtkListBoxRow* row = gtk_list_box_get_row_at_index(List(), i); ++i) {
+            if (!gtk_widget_get_visible(GTK_WIDGET(row)))
+                continue;
             GtkWidget* lines = gtk_list_box_row_get_child(row);
             addresses.push_back(gtk_label_get_text(GTK_LABEL(gtk_widget_get_last_child(lines))));
         }
@@ -147,6 +150,34 @@ TEST_F(AddressSuggestionsTest, TypedWordsListTheOftenVisitedFirstInEitherLayout)
     }
     Type("nothing like it");
     EXPECT_TRUE(PumpUntil([&] { return !ListShows(); }));
+}
+
+TEST_F(AddressSuggestionsTest, TypingOnIntoAWholeListNarrowsItAtOnceAndTheListsSurfaceIsReadyBeforeTheFirstKey)
+{
+    // The box has the keyboard from the start: the list's surface is made
+    // before anything is typed.
+    EXPECT_TRUE(PumpUntil([&] { return gtk_widget_get_realized(Popover()); }));
+    EXPECT_FALSE(ListShows());
+    Type("python");
+    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 2; }));
+    // These two are all that "python" finds: a longer text's list is known
+    // before the store answers, without a turn of the main loop.
+    int at = 6;
+    gtk_editable_insert_text(GTK_EDITABLE(Entry()), " 3.11", -1, &at);
+    EXPECT_EQ(Listed(), std::vector<std::string>{Shown("/os")});
+    at = 11;
+    gtk_editable_insert_text(GTK_EDITABLE(Entry()), "q", -1, &at);
+    EXPECT_FALSE(ListShows());
+    // The store's answers agree.
+    bool answered = false;
+    Store::Browser().WhenDone([&] { answered = true; });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    EXPECT_FALSE(ListShows());
+    // Taking the letter away asks the store again.
+    gtk_editable_delete_text(GTK_EDITABLE(Entry()), 11, 12);
+    EXPECT_TRUE(PumpUntil([&] { return Listed() == std::vector<std::string>{Shown("/os")}; }));
+    // Closed before the window goes, as the other cases leave it.
+    EXPECT_TRUE(Press("Escape", [&] { return !ListShows(); }));
 }
 
 TEST_F(AddressSuggestionsTest, DownAndUpChooseEscClosesLeavingTheTypedTextAndEnterGoes)

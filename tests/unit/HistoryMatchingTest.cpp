@@ -67,6 +67,34 @@ TEST(HistoryMatchingTest, TextThatIsNotUtf8IsFoldedAsFarAsItIs)
               "ab");
 }
 
+TEST(HistoryMatchingTest, ALongerWordOrOneMoreFindsOnlyWhatTheTextBeforeFinds)
+{
+    struct {
+        char const* narrower;
+        char const* wider;
+        bool findsOnlyWhatItFinds;
+    } const cases[] = {
+        {"pyth", "pyt", true},
+        {"Pyth", "pYT", true},
+        {"os pyth", "pyth", true},
+        {"python os", "pyth", true},
+        {"yth", "pyth", false},
+        {"pyt", "pyth", false},
+        {"pyth", "os pyth", false},
+        // Both layouts of each: "знерщт" is "python".
+        {"знерщт", "pyth", true},
+        {"python", "знер", true},
+        {"знерщт", "pyths", false},
+        // A word of the text before is in one word, not across two.
+        {"ab cd", "abc", false},
+        {"abc d", "ab", true},
+    };
+    for (auto const& row : cases)
+        EXPECT_EQ(FindsOnlyWhatFinds(TypedWordsVariants(row.narrower), TypedWordsVariants(row.wider)),
+                  row.findsOnlyWhatItFinds)
+            << row.narrower << " after " << row.wider;
+}
+
 } // namespace
 } // namespace platform::records
 

@@ -104,4 +104,19 @@ bool Matches(std::string_view matchingText, std::vector<std::vector<std::string>
     });
 }
 
+bool FindsOnlyWhatFinds(std::vector<std::vector<std::string>> const& narrower,
+                        std::vector<std::vector<std::string>> const& wider)
+{
+    auto within = [](std::vector<std::string> const& words, std::vector<std::string> const& wide) {
+        return std::all_of(wide.begin(), wide.end(), [&](std::string const& wideWord) {
+            return std::any_of(words.begin(), words.end(),
+                               [&](std::string const& word) { return word.find(wideWord) != std::string::npos; });
+        });
+    };
+    return std::all_of(narrower.begin(), narrower.end(), [&](std::vector<std::string> const& words) {
+        return std::any_of(wider.begin(), wider.end(),
+                           [&](std::vector<std::string> const& wide) { return within(words, wide); });
+    });
+}
+
 } // namespace platform::records

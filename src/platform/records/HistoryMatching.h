@@ -31,4 +31,10 @@ std::vector<std::vector<std::string>> TypedWordsVariants(std::string_view typed)
 // Whether a page's matching text holds every word of one of the variants.
 bool Matches(std::string_view matchingText, std::vector<std::vector<std::string>> const& variants);
 
+// Whether every page that `narrower` finds is one that `wider` finds too:
+// each of its variants holds, for every word of one of `wider`'s, a word
+// that contains it (typing on into a word, or adding one).
+bool FindsOnlyWhatFinds(std::vector<std::vector<std::string>> const& narrower,
+                        std::vector<std::vector<std::string>> const& wider);
+
 } // namespace platform::records

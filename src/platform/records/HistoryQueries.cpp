@@ -86,27 +86,6 @@ void InsertVisit(sqlite3* database, std::string const& address, std::string cons
     Exec(database, "COMMIT");
 }
 
-std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, int count)
-{
-    std::vector<PageSuggestion> pages;
-    TypedWords words(database, typed);
-    if (words.Blank())
-        return pages;
-    // Bookmarked pages first, then the history's.
-    Statement bookmarked(database, "SELECT address, title FROM bookmarks JOIN places ON places.id = bookmarks.place"
-                                   " WHERE matches_typed(matching) ORDER BY rank DESC, added_at DESC LIMIT ?1");
-    bookmarked.Bind(1, static_cast<long long>(count));
-    while (bookmarked.Step())
-        pages.push_back({bookmarked.Text(0), bookmarked.Text(1)});
-    Statement query(database, "SELECT address, title FROM places INDEXED BY places_by_rank"
-                              " WHERE matches_typed(matching) AND id NOT IN (SELECT place FROM bookmarks)"
-                              " ORDER BY rank DESC LIMIT ?1");
-    query.Bind(1, static_cast<long long>(count - static_cast<int>(pages.size())));
-    while (query.Step())
-        pages.push_back({query.Text(0), query.Text(1)});
-    return pages;
-}
-
 std::vector<Visit> ListVisits(sqlite3* database, std::string const& search, int count)
 {
     std::vector<Visit> visits;

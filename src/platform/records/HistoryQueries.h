@@ -10,7 +10,7 @@ typedef struct sqlite3 sqlite3;
 
 namespace platform::records {
 
-// A page offered for typed text.
+// A page offered for typed text (SuggestionSearch.h finds them).
 struct PageSuggestion {
     std::string address;
     std::string title;
@@ -28,11 +28,6 @@ struct Visit {
 constexpr int suggestionCount = 8;
 
 void InsertVisit(sqlite3* database, std::string const& address, std::string const& title, long long visitedAt);
-
-// The pages whose title or address hold every word of `typed` (or of it in
-// the other keyboard layout): the bookmarked ones first, each kind the
-// most often and most recently visited first.
-std::vector<PageSuggestion> SuggestPages(sqlite3* database, std::string const& typed, int count = suggestionCount);
 
 // The visits, newest first, of pages that `search` finds ("" for all).
 std::vector<Visit> ListVisits(sqlite3* database, std::string const& search, int count);

@@ -4,6 +4,7 @@
 #include "platform/engine/SiteDataFolder.h"
 #include "platform/foundation/GLibHolders.h"
 #include "platform/records/RecordsDatabase.h"
+#include "platform/records/SuggestionSearch.h"
 
 #include <glib.h>
 #include <sqlite3.h>
@@ -22,6 +23,7 @@ struct Store::State {
     GThreadPool* pool = nullptr;
     // Only ever touched on the store's thread.
     sqlite3* database = nullptr;
+    std::unique_ptr<SuggestionSearch> suggestions;
     std::atomic<unsigned long long> latestSuggestion{0};
     // The kept tabs' run begun last (SessionQueries.h); the store's thread's.
     long long sessionRun = 0;
@@ -108,6 +110,7 @@ Store::Store(std::string path) : _state(std::make_shared<State>())
 Store::~Store()
 {
     g_thread_pool_free(_state->pool, FALSE, TRUE);
+    _state->suggestions.reset();
     sqlite3_close(_state->database);
     g_main_context_unref(_state->context);
 }
@@ -148,8 +151,11 @@ void Store::Suggest(std::string typed, std::function<void(std::vector<PageSugges
     Push(
         _state,
         [typed = std::move(typed), found, asked, state](sqlite3* database) {
-            if (asked == state->latestSuggestion)
-                *found = SuggestPages(database, typed);
+            if (asked != state->latestSuggestion)
+                return;
+            if (!state->suggestions)
+                state->suggestions = std::make_unique<SuggestionSearch>(database);
+            *found = state->suggestions->Find(typed);
         },
         [answer = std::move(answer), found, asked, state] {
             if (asked == state->latestSuggestion)

@@ -22,7 +22,11 @@ namespace detail {
 // puts its address in the box; Esc closes the list and gives back the text
 // as typed; a click goes to the page, as Enter in the box would. Enter and
 // every other key stay the box's and the application's: the list takes
-// only Down, Up and Esc, and only while it shows.
+// only Down, Up and Esc, and only while it shows. To be drawn in the
+// key's own frame where it can be, the list's surface is made when the box
+// takes the keyboard, its rows are made once and given each answer's
+// pages, and a key that only narrows a list holding all its text finds
+// shows the narrowed list at once, before the store's answer confirms it.
 class AddressSuggestions {
 public:
     explicit AddressSuggestions(std::shared_ptr<TextBoxImpl> box);
@@ -35,8 +39,10 @@ public:
     std::vector<std::string> Addresses() const;
 
 private:
+    void MakeSurface();
     void OnTextChanged();
     void OnAnswer(std::string const& asked, std::vector<records::PageSuggestion> pages);
+    void Show(std::string const& answeredFor, std::vector<records::PageSuggestion> pages);
     bool OnKey(unsigned keyval);
     void Choose(int index);
     void Go(int index);
@@ -49,10 +55,13 @@ private:
     GtkEventController* _keys = nullptr; // the entry holds them
     GtkEventController* _focus = nullptr;
     std::vector<records::PageSuggestion> _pages;
+    // The text whose answer the list shows.
+    std::string _answeredFor;
     // What the person typed, given back when no suggestion is chosen.
     std::string _typed;
     int _chosen = -1;
     bool _putting = false;
+    unsigned _surfaceLater = 0;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
