@@ -79,22 +79,20 @@ fmt() {
 
 # roles_table KEY=TITLE...: the process tree by role (bench/ProcessTree.h) at
 # each reading KEY of the session (its roles_KEY figure), one column for each
-# browser in `names` (titled from `labels`, launches in $work/NAME.runs): how
-# many processes of each role and their private dirty MiB, medians over the
-# launches.
+# browser in `names` that made that reading (titled from `labels`, launches
+# in $work/NAME.runs): how many processes of each role and their private
+# dirty MiB, medians over the launches.
 roles_table() {
-  local header="| process (role) |" rule="|---|" reading i keys="" files=""
+  local reading i keys="" titles="" files="" names_shown=""
   for reading in "$@"; do
     keys+=" ${reading%%=*}"
-    for i in "${!names[@]}"; do
-      header+=" ${labels[$i]}, ${reading#*=} |"
-      rule+="---:|"
-    done
+    titles+="${reading#*=}|"
   done
-  for i in "${!names[@]}"; do files+=" $work/${names[$i]}.runs"; done
-  echo "$header"
-  echo "$rule"
-  awk -v readings="$keys" -v files="$files" '
+  for i in "${!names[@]}"; do
+    files+=" $work/${names[$i]}.runs"
+    names_shown+="${labels[$i]}|"
+  done
+  awk -v readings="$keys" -v titles="$titles" -v files="$files" -v browsers="$names_shown" '
     function med(list, n,   i, j, t) {
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
       return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
@@ -104,7 +102,9 @@ roles_table() {
       nroles = split(order, roles, " ")
       for (r = 1; r <= nroles; r++) known[roles[r]] = 1
       nreadings = split(readings, reading, " ")
+      split(titles, title, "|")
       nfiles = split(files, file, " ")
+      split(browsers, browser, "|")
       for (f = 1; f <= nfiles; f++) {
         launches[f] = 0
         while ((getline line < file[f]) > 0) {
@@ -114,6 +114,7 @@ roles_table() {
             split(fields[i], kv, "=")
             if (kv[1] !~ /^roles_/) continue
             label = substr(kv[1], 7)
+            made[f, label] = 1
             nentries = split(kv[2], entries, ",")
             for (e = 1; e <= nentries; e++) {
               np = split(entries[e], parts, ":")
@@ -126,11 +127,18 @@ roles_table() {
           }
         }
       }
+      header = "| process (role) |"; rule = "|---|"
+      for (k = 1; k <= nreadings; k++)
+        for (f = 1; f <= nfiles; f++)
+          if ((f, reading[k]) in made) { header = header " " browser[f] ", " title[k] " |"; rule = rule "---:|" }
+      print header
+      print rule
       for (r = 1; r <= nroles; r++) {
         row = "| " roles[r] " |"
         shown = 0
         for (k = 1; k <= nreadings; k++)
           for (f = 1; f <= nfiles; f++) {
+            if (!((f, reading[k]) in made)) continue
             delete c; delete m
             for (l = 1; l <= launches[f]; l++) {
               c[l] = count[f, reading[k], roles[r], l] + 0
@@ -149,4 +157,3 @@ roles_table() {
   echo "ROLE-bwrap: the two bubblewrap processes of each sandbox; proxy: the xdg-dbus-proxy the engine starts before each"
   echo "web process; spare: the web process started ahead for the next new tab; ended: of a web process that has ended."
 }
-
