@@ -223,6 +223,10 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     EXPECT_TRUE(PumpUntil([&] { return Page().UrlTextBox.Text() == Site().Url("/idle/page"); }))
         << Page().UrlTextBox.Text();
     EXPECT_EQ(TitleOf(tab), "Простаивает");
+    // Loaded again, it lets the ended process's D-Bus proxy go.
+    EXPECT_TRUE(PumpUntil([] { return DescendantsNamed("xdg-dbus-proxy") <= DescendantsNamed("WebKitWebProces"); }))
+        << DescendantsNamed("xdg-dbus-proxy") << " D-Bus proxies for " << DescendantsNamed("WebKitWebProces")
+        << " web processes";
     WebViewOf(tab).GoBack();
     EXPECT_TRUE(WaitForTitle(tab, "Раньше"));
 
