@@ -200,6 +200,8 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     SetIdleTabTime(300ms);
     Page().TabsPivot.SelectedIndex(0);
     ASSERT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
+    // The home tab, out of sight once the tab is shown again, stays.
+    SetIdleTabTime(1h);
     EXPECT_EQ(ended, WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
     g_signal_handler_disconnect(Engine(tab), watch);
     // The process is gone, and the sandbox it ran in.
