@@ -2,7 +2,8 @@
 // in the browser's own window (the tests' fixture, with its loopback
 // servers): after each step, one line of the process tree by role
 // (ProcessTree.h), "ROLE COUNT MIB;" each, and how many web processes the
-// engine keeps beyond the tabs that have one and the spare (kept=N).
+// engine keeps beyond the tabs that have one and the spare (kept=N). The
+// spare is made anew before each reading, which tells it by its age.
 //
 //   tests/private-session build/bench/quorvi-bench-process-cases
 //   (QUORVI_BENCH_WAIT_CLOSED=1: also waits, up to 6 min, until the closed
@@ -34,9 +35,11 @@ using platform::web::SpareState;
 
 class ProcessCases : public BrowserTest {
 protected:
-    // After 2 s of settling: `withProcess` tabs have a web process.
+    // With the spare made anew, so that it is the youngest web process,
+    // and after 2 s of settling: `withProcess` tabs have a web process.
     void Print(char const* step, int withProcess)
     {
+        RenewSpare();
         PumpUntil([] { return false; }, 2s);
         int const spare = Spare() == SpareState::None ? 0 : 1;
         int web = 0;
@@ -55,10 +58,18 @@ protected:
         std::fflush(stdout);
     }
 
+    // A tab that took a process since the spare started has a younger one.
+    static void RenewSpare()
+    {
+        platform::web::RenewSpareView();
+        PumpUntil([] { return Spare() == SpareState::Waiting; });
+    }
+
     // Opens a tab on the home page, on the spare's process: gives that process.
     pid_t OpenTab(uint32_t index)
     {
-        if (!PumpUntil([] { return Spare() == SpareState::Waiting; }))
+        RenewSpare();
+        if (Spare() != SpareState::Waiting)
             return 0;
         pid_t spare = DescendantsNamedByAge("WebKitWebProces").back();
         Page().AddNewTab(HomeAddress());
