@@ -5,7 +5,7 @@
 //                        [--settle S] [--gap S] [--timeout S] [--window WxH]
 //                        [--scroll S] [--idle S] [--switches N]
 //                        [--switch-keys page|focus] [--unloaded S] [--restore S]
-//                        [--navigate ADDRESS] -- PROGRAM ARGS...
+//                        [--navigate ADDRESS] [--end-first S] -- PROGRAM ARGS...
 //
 // FILE is the loopback server's request log: every "<microseconds> /loaded"
 // line in it is a page's load event; a "page_ms=MS" after the path is the
@@ -43,11 +43,15 @@
 //   7. with --unloaded, then waits S seconds with the last tab in front
 //      (the browser unloads the others meanwhile, told so by its bench
 //      hook) and switches to the first tab once more: from the key to the load event
-//      of the tab it shows (unloaded_ms).
+//      of the tab it shows (unloaded_ms), after reading the memory once more
+//      (suffixed _unloaded);
 //   8. with --restore, once the home page has loaded and settled, presses
 //      Ctrl+Shift+T (quorvi-browser brings back its last session): from the
 //      key to the next load event (restore_ms); then waits S seconds and
-//      reads the memory again (suffixed _restored).
+//      reads the memory again (suffixed _restored);
+//   9. with --end-first, kills the oldest web process (the first tab's, out
+//      of sight) with SIGKILL, waits S seconds and reads the memory again
+//      (suffixed _ended).
 // Then it stops the whole process tree.
 //
 // ACTION is what a user does for a new tab, sent through the XTEST extension:
@@ -60,6 +64,8 @@
 #include "ProcessTree.h"
 #include "ScreenFrames.h"
 
+#include "platform/foundation/ProcessStat.h"
+
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -67,6 +73,7 @@
 #include <X11/keysym.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +84,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -102,6 +110,7 @@ struct Options {
     double unloaded = -1;
     double restore = -1;
     std::string navigate;
+    double endFirst = -1;
     char** program = nullptr;
 };
 
@@ -392,34 +401,61 @@ std::string ScrollFigures(std::string const& query)
     return out.str();
 }
 
-std::string Measure(pid_t child, std::string const& tabs)
+// The memory of the browser and of its whole tree, and of each role in the
+// tree (ProcessTree.h), with `live` tabs that have a web process:
+// roles_LABEL=ROLE:COUNT:KIB,...
+std::string Measure(pid_t child, std::string const& label, int live)
 {
     Memory ui = MemoryOf(child);
     Memory tree;
-    auto processes = Descendants();
+    auto readings = ReadRoles(child, live);
     std::map<std::string, std::pair<int, long long>> byName;
-    for (pid_t pid : processes) {
-        Memory one = MemoryOf(pid);
-        tree.privateDirty += one.privateDirty;
-        tree.pss += one.pss;
-        tree.rss += one.rss;
-        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::map<std::string, std::pair<int, long long>> byRole;
+    int processes = 0;
+    for (auto const& reading : readings) {
+        ++processes;
+        tree.privateDirty += reading.memory.privateDirty;
+        tree.pss += reading.memory.pss;
+        tree.rss += reading.memory.rss;
+        std::ifstream comm("/proc/" + std::to_string(reading.pid) + "/comm");
         std::string name;
         std::getline(comm, name);
         byName[name].first += 1;
-        byName[name].second += one.privateDirty;
+        byName[name].second += reading.memory.privateDirty;
+        byRole[reading.role].first += 1;
+        byRole[reading.role].second += reading.memory.privateDirty;
     }
     if (std::getenv("QUORVI_BENCH_VERBOSE")) {
-        std::fprintf(stderr, "  %s tab(s), private dirty by process:", tabs.c_str());
+        std::fprintf(stderr, "  %s tab(s), private dirty by process:", label.c_str());
         for (auto const& [name, entry] : byName)
             std::fprintf(stderr, " %s x%d %lld KiB;", name.c_str(), entry.first, entry.second);
+        std::fprintf(stderr, "\n  %s tab(s), each process by role:", label.c_str());
+        for (auto const& reading : readings)
+            std::fprintf(stderr, " %d %s %lld KiB;", int(reading.pid), reading.role.c_str(),
+                         reading.memory.privateDirty);
         std::fprintf(stderr, "\n");
     }
     std::ostringstream out;
-    out << " tree_dirty_" << tabs << '=' << tree.privateDirty << " tree_pss_" << tabs << '=' << tree.pss << " tree_rss_"
-        << tabs << '=' << tree.rss << " ui_dirty_" << tabs << '=' << ui.privateDirty << " ui_pss_" << tabs << '='
-        << ui.pss << " procs_" << tabs << '=' << processes.size();
+    out << " tree_dirty_" << label << '=' << tree.privateDirty << " tree_pss_" << label << '=' << tree.pss
+        << " tree_rss_" << label << '=' << tree.rss << " ui_dirty_" << label << '=' << ui.privateDirty << " ui_pss_"
+        << label << '=' << ui.pss << " procs_" << label << '=' << processes << " roles_" << label << '=';
+    char const* separator = "";
+    for (auto const& [role, entry] : byRole) {
+        out << separator << role << ':' << entry.first << ':' << entry.second;
+        separator = ",";
+    }
     return out.str();
+}
+
+// Kills the web process that started first: the first tab's.
+bool EndOldestWebProcess()
+{
+    std::optional<platform::foundation::ProcessStat> oldest;
+    for (pid_t pid : Descendants())
+        if (auto stat = platform::foundation::ReadProcessStat(pid); stat && stat->name == "WebKitWebProces")
+            if (!oldest || std::pair(stat->startTime, stat->pid) < std::pair(oldest->startTime, oldest->pid))
+                oldest = stat;
+    return oldest && kill(oldest->pid, SIGKILL) == 0;
 }
 
 Options Parse(int argc, char** argv)
@@ -470,6 +506,8 @@ Options Parse(int argc, char** argv)
             options.restore = std::atof(value);
         } else if (name == "--navigate") {
             options.navigate = value;
+        } else if (name == "--end-first") {
+            options.endFirst = std::atof(value);
         } else {
             Fail("unknown option " + name);
         }
@@ -477,7 +515,7 @@ Options Parse(int argc, char** argv)
     if (i + 1 >= argc || options.log.empty() || (options.tabs.back() > 1 && options.action.empty()))
         Fail("usage: quorvi-bench-session --log FILE --new-tab ACTION [--tabs 1,10,50] [--settle S] [--gap S] "
              "[--timeout S] [--window WxH] [--scroll S] [--idle S] [--switches N] [--switch-keys page|focus] "
-             "[--unloaded S] [--restore S] [--navigate ADDRESS] -- PROGRAM ARGS...");
+             "[--unloaded S] [--restore S] [--navigate ADDRESS] [--end-first S] -- PROGRAM ARGS...");
     options.program = argv + i + 1;
     return options;
 }
@@ -547,7 +585,7 @@ int main(int argc, char** argv)
         if (waitpid(child, nullptr, WNOHANG) == child)
             Fail("the program exited during the session");
         Sleep(options.settle);
-        out << Measure(child, std::to_string(checkpoint));
+        out << Measure(child, std::to_string(checkpoint), checkpoint);
         if (options.scroll > 0 && checkpoint == options.tabs.front()) {
             long long began = RealMicroseconds();
             FrameFigures screen = ScrollDown(display, window, options.scroll);
@@ -565,7 +603,7 @@ int main(int argc, char** argv)
         Sleep(options.idle - (Now() - lastLoaded));
         if (waitpid(child, nullptr, WNOHANG) == child)
             Fail("the program exited while its tabs were idle");
-        out << Measure(child, "idle");
+        out << Measure(child, "idle", -1);
     }
     if (open > 1)
         out << " newtab_ms=" << newTabs.str();
@@ -590,6 +628,7 @@ int main(int argc, char** argv)
         if (open != 2 || options.switches % 2 != 0)
             Fail("--unloaded takes two tabs and an even number of --switches");
         Sleep(options.unloaded);
+        out << Measure(child, "unloaded", open - 1);
         long long asked = SwitchTab(display, window, true, options.clickFirst);
         long long at = log.WaitForLoad(asked, options.timeout);
         if (at < 0) {
@@ -618,7 +657,16 @@ int main(int argc, char** argv)
         }
         out << " restore_ms=" << (at - asked) / 1000.0;
         Sleep(options.restore);
-        out << Measure(child, "restored");
+        // The tab open before and the one brought back have a web process.
+        out << Measure(child, "restored", 2);
+    }
+    if (options.endFirst >= 0) {
+        if (!EndOldestWebProcess())
+            Fail("there was no web process to end");
+        Sleep(options.endFirst);
+        if (waitpid(child, nullptr, WNOHANG) == child)
+            Fail("the program exited after its first tab's web process was ended");
+        out << Measure(child, "ended", open - 1);
     }
     StopAll(child);
     XCloseDisplay(display);

@@ -200,6 +200,8 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     SetIdleTabTime(300ms);
     Page().TabsPivot.SelectedIndex(0);
     ASSERT_TRUE(PumpUntil([&] { return IsUnloaded(WebViewOf(tab)); }));
+    // The home tab, out of sight once the tab is shown again, stays.
+    SetIdleTabTime(1h);
     EXPECT_EQ(ended, WEBKIT_WEB_PROCESS_TERMINATED_BY_API);
     g_signal_handler_disconnect(Engine(tab), watch);
     // The process is gone, and the sandbox it ran in.
@@ -223,6 +225,10 @@ TEST_F(IdleTabTest, ATabOutOfSightEndsItsProcessKeepsItsPlaceAndLoadsOnceWhenSho
     EXPECT_TRUE(PumpUntil([&] { return Page().UrlTextBox.Text() == Site().Url("/idle/page"); }))
         << Page().UrlTextBox.Text();
     EXPECT_EQ(TitleOf(tab), "Простаивает");
+    // Loaded again, it lets the ended process's D-Bus proxy go.
+    EXPECT_TRUE(PumpUntil([] { return DescendantsNamed("xdg-dbus-proxy") <= DescendantsNamed("WebKitWebProces"); }))
+        << DescendantsNamed("xdg-dbus-proxy") << " D-Bus proxies for " << DescendantsNamed("WebKitWebProces")
+        << " web processes";
     WebViewOf(tab).GoBack();
     EXPECT_TRUE(WaitForTitle(tab, "Раньше"));
 
