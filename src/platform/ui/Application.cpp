@@ -5,6 +5,7 @@
 #include "platform/engine/Renderer.h"
 #include "platform/foundation/GObjectPtr.h"
 #include "platform/foundation/HandleMembers.h"
+#include "platform/foundation/LargeAllocations.h"
 #include "platform/records/RecordsStore.h"
 #include "platform/transfer/StagingFolder.h"
 #include "platform/ui/ApplicationHost.h"
@@ -80,6 +81,7 @@ Application Application::Current()
 
 void Application::Start(ApplicationInitializationCallback const& callback)
 {
+    foundation::GiveLargeAllocationsBackWhenFreed();
     engine::detail::ChooseRenderer();
     engine::KeepNetworkOnHttp1WhereNeeded();
     // The name assistive technology announces for the application and for
