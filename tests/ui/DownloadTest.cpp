@@ -910,22 +910,25 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
 {
     constexpr int count = 6;
     auto pathOf = [](int i) { return "/files/six-" + std::to_string(i) + ".bin"; };
-    std::vector<std::string> bodies;
-    std::vector<foundation::IAsyncAction> runs;
-    for (int i = 0; i < count; ++i) {
-        bodies.push_back(PatternBytes(24 * 1024, 30 + unsigned(i)));
-        Site().Serve(pathOf(i), Slow(bodies.back()));
-        runs.push_back(StartDownload(Site().Url(pathOf(i))));
-    }
-    auto allAsked = [&] {
+    auto allAsked = [pathOf] {
         for (int i = 0; i < count; ++i)
             if (Site().RequestCount(pathOf(i)) == 0)
                 return false;
         return true;
     };
-    // Each takes over a second alone: were they queued, one would end before the last was asked.
-    ASSERT_TRUE(PumpUntil([&] { return allAsked() || MessageDialogDriver::OpenCount() > 0; }));
-    EXPECT_TRUE(allAsked());
+    std::vector<std::string> bodies;
+    std::vector<foundation::IAsyncAction> runs;
+    for (int i = 0; i < count; ++i) {
+        bodies.push_back(PatternBytes(24 * 1024, 30 + unsigned(i)));
+        // None can end before the last is asked for: were they queued
+        // behind one another, the last would never be.
+        Response held = Slow(bodies.back());
+        held.lastPieceWaitsFor = allAsked;
+        Site().Serve(pathOf(i), held);
+        runs.push_back(StartDownload(Site().Url(pathOf(i))));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return allAsked() || MessageDialogDriver::OpenCount() > 0; }, 60s))
+        << "the downloads were not all asked for at once";
     EXPECT_EQ(MessageDialogDriver::OpenCount(), 0u) << "a download ended before all had begun";
     for (auto const& name : NewFiles())
         EXPECT_EQ(name.rfind("six-", 0), 0u) << name << ": nothing else is written into the folder";
