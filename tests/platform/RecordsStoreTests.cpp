@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::records {
@@ -417,6 +420,29 @@ TEST_F(RecordsStoreTest, AHistoryOfTheSchemaBeforeGainsPermissionsAndKeepsItsVis
     again.RememberPermission("https://a.test", {"notifications"}, true);
     EXPECT_EQ(PermissionIn(again, "https://a.test", {"notifications"}), true);
     EXPECT_EQ(VisitsIn(again).size(), 1u);
+}
+
+// An answer is the main loop's to run, even when the store's thread finishes
+// while the main loop is not turning (the test's own code runs, or the
+// program ends): run on the store's thread, it raced the main thread.
+TEST_F(RecordsStoreTest, EveryAnswerRunsOnTheMainLoopEvenWhenTheLoopIsNotTurning)
+{
+    Store store(path.string());
+    ASSERT_EQ(VisitsIn(store).size(), 0u);
+    std::atomic<bool> answered = false;
+    std::thread::id answeredOn;
+    store.ListVisits("", 10, [&](std::vector<Visit>) {
+        answeredOn = std::this_thread::get_id();
+        answered = true;
+    });
+    // The store's thread answers in milliseconds; the main loop is left
+    // alone meanwhile, and the answer must wait for it.
+    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!answered && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_FALSE(answered) << "answered on the store's thread, outside the main loop";
+    ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }
 
 } // namespace

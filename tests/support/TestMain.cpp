@@ -1,5 +1,7 @@
 #include "support/IsolatedDesktop.h"
 
+#include "platform/engine/Renderer.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -57,6 +59,10 @@ int main(int argc, char** argv)
         fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
+    // The windows here draw as the browser's own would on this display: with
+    // cairo where only the CPU draws GL. Left to the toolkit's default, they
+    // drew with GL on the software driver, which the browser never does.
+    platform::engine::detail::ChooseRenderer();
     if (!gtk_init_check()) {
         fprintf(stderr, "These tests need a display: run them through scripts/run-tests (Xvfb).\n");
         return 1;

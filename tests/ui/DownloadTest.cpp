@@ -88,13 +88,14 @@ std::string DownloadLinkScript(std::string const& href, std::string const& name 
            "'; document.body.appendChild(a); a.click(); }";
 }
 
-// Whether another process holds the folder's lock: a staging folder of
-// another test's download in flight, in the runtime folder all tests share.
-bool LockedByAnotherProcess(fs::path const& folder)
+// The process that holds the folder's lock, or 0: another one's is a staging
+// folder of another test's download in flight, in the runtime folder all
+// tests share.
+long LockHolder(fs::path const& folder)
 {
     struct stat status = {};
     if (::stat(folder.c_str(), &status) != 0)
-        return false;
+        return 0;
     // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF": pid, then the
     // device (hexadecimal major and minor) and the inode.
     std::ifstream locks("/proc/locks");
@@ -103,35 +104,47 @@ bool LockedByAnotherProcess(fs::path const& folder)
         std::istringstream fields(line);
         std::string number, kind, mode, access, file;
         long pid = 0;
-        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK" || pid == ::getpid())
+        if (!(fields >> number >> kind >> mode >> access >> pid >> file) || kind != "FLOCK")
             continue;
         unsigned major = 0, minor = 0;
         unsigned long long inode = 0;
         if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && inode == status.st_ino &&
             major == ::major(status.st_dev) && minor == ::minor(status.st_dev))
-            return true;
+            return pid;
     }
-    return false;
+    return 0;
 }
 
 // The staging folders in the runtime folder that no other process holds.
-std::vector<std::string> StagingFoldersNotHeldElsewhere()
+std::vector<fs::path> StagingFoldersNotHeldElsewhere()
 {
-    std::vector<std::string> left;
+    std::vector<fs::path> left;
     std::error_code missing;
     for (auto const& entry : fs::directory_iterator(g_get_user_runtime_dir(), missing))
-        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0 && !LockedByAnotherProcess(entry.path()))
-            left.push_back(entry.path().string());
+        if (entry.path().filename().string().rfind("quorvi-download-", 0) == 0) {
+            long holder = LockHolder(entry.path());
+            if (holder == 0 || holder == ::getpid())
+                left.push_back(entry.path());
+        }
     return left;
 }
 
-// This process's staging folders that are still there. Another test's
-// folder is unlocked only for a moment, as it is made or removed: one of
-// ours that was left stays.
+// This process's staging folders that are still there, each with whether
+// this process still holds it (a download it still runs) and what is in it.
+// Another test's folder is unlocked only for a moment, as it is made or
+// removed: one of ours that was left stays.
 std::vector<std::string> LeftoverStaging()
 {
     PumpUntil([] { return StagingFoldersNotHeldElsewhere().empty(); }, 3s);
-    return StagingFoldersNotHeldElsewhere();
+    std::vector<std::string> left;
+    for (fs::path const& folder : StagingFoldersNotHeldElsewhere()) {
+        std::string described = folder.string() + (LockHolder(folder) ? " (held here:" : " (held by none:");
+        std::error_code gone;
+        for (auto const& entry : fs::directory_iterator(folder, gone))
+            described += " " + entry.path().filename().string();
+        left.push_back(described + ")");
+    }
+    return left;
 }
 
 // The Downloads folder moved away while this lives, and put back after;
@@ -910,22 +923,25 @@ TEST_F(DownloadTest, SixDownloadsFromOneHostAllMoveAtOnce)
 {
     constexpr int count = 6;
     auto pathOf = [](int i) { return "/files/six-" + std::to_string(i) + ".bin"; };
-    std::vector<std::string> bodies;
-    std::vector<foundation::IAsyncAction> runs;
-    for (int i = 0; i < count; ++i) {
-        bodies.push_back(PatternBytes(24 * 1024, 30 + unsigned(i)));
-        Site().Serve(pathOf(i), Slow(bodies.back()));
-        runs.push_back(StartDownload(Site().Url(pathOf(i))));
-    }
-    auto allAsked = [&] {
+    auto allAsked = [pathOf] {
         for (int i = 0; i < count; ++i)
             if (Site().RequestCount(pathOf(i)) == 0)
                 return false;
         return true;
     };
-    // Each takes over a second alone: were they queued, one would end before the last was asked.
-    ASSERT_TRUE(PumpUntil([&] { return allAsked() || MessageDialogDriver::OpenCount() > 0; }));
-    EXPECT_TRUE(allAsked());
+    std::vector<std::string> bodies;
+    std::vector<foundation::IAsyncAction> runs;
+    for (int i = 0; i < count; ++i) {
+        bodies.push_back(PatternBytes(24 * 1024, 30 + unsigned(i)));
+        // None can end before the last is asked for: were they queued
+        // behind one another, the last would never be.
+        Response held = Slow(bodies.back());
+        held.lastPieceWaitsFor = allAsked;
+        Site().Serve(pathOf(i), held);
+        runs.push_back(StartDownload(Site().Url(pathOf(i))));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return allAsked() || MessageDialogDriver::OpenCount() > 0; }, 60s))
+        << "the downloads were not all asked for at once";
     EXPECT_EQ(MessageDialogDriver::OpenCount(), 0u) << "a download ended before all had begun";
     for (auto const& name : NewFiles())
         EXPECT_EQ(name.rfind("six-", 0), 0u) << name << ": nothing else is written into the folder";

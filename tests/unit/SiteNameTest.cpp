@@ -16,6 +16,7 @@ TEST(SiteName, NamesTheSiteByItsShownHostAndAnyPortOfItsOwn)
         {"http://site.test:8080/a", "site.test:8080"},
         {"http://127.0.0.1:41234/private", "127.0.0.1:41234"},
         {"https://[::1]:8443/x", "[::1]:8443"},
+        {"https://[fe80::1%25a%40b]/", "[fe80::1%25a%40b]"},
         {"https://%D0%BA%D0%BE%D1%82.test/", "кот.test"},
         // User info never shows: it could pass another host off as the site.
         {"https://www.bank.example@evil.test/", "evil.test"},
@@ -46,6 +47,9 @@ TEST(SiteName, AnOriginIsTheSchemeHostAndPortTogether)
         {"https://site.test/", "https://other.test/", false},
         {"https://sub.site.test/", "https://site.test/", false},
         {"https://www.bank.example@evil.test/", "https://www.bank.example/", false},
+        // An '@' in an address literal's zone ends no user info.
+        {"https://[fe80::1%25a%40b]/", "https://b/", false},
+        {"https://u@[fe80::1%25a%40b]/", "https://[fe80::1%25a%40b]:443/", true},
         {"about:blank", "about:blank", false},
         {"", "https://site.test/", false},
     };

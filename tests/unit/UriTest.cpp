@@ -59,6 +59,9 @@ TEST(UriDisplayForm, ShowsTheCanonicalReadableForm)
         // A zone is shown escaped: decoded, a '#' in it would end the host.
         {"https://[FE80::1%25eth0]/x", "https://[fe80::1%25eth0]/x"},
         {"ht://[::%%%2333]:8", "ht://[::%25%25%2333]:8/"},
+        // An '@' of the zone is the zone's own, not the end of a user info.
+        {"ht://[::%%%%%400C%%%%%%2333<333]:8", "ht://[::%25%25%25%25%400c%25%25%25%25%25%2333%3C333]:8/"},
+        {"https://u@[fe80::1%25a%40b]/", "https://[fe80::1%25a%40b]/"},
         {"https://%D0%BA%D0%BE%D1%82.test/", "https://кот.test/"},
         {"about:blank", "about:blank"},
         // Words beyond ASCII read as words, whatever the case of the escapes.

@@ -4,6 +4,7 @@
 
 #include <EGL/egl.h>
 #include <gio/gio.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,8 +15,6 @@
 namespace platform::engine::detail {
 namespace {
 
-constexpr char const* debugVariable = "GDK_DEBUG";
-constexpr std::string_view glDisabled = "gl-disable";
 // Where the GL dispatch library looks for EGL drivers.
 constexpr char const* eglVendorFiles = "__EGL_VENDOR_LIBRARY_FILENAMES";
 constexpr char const* eglVendorDirs = "__EGL_VENDOR_LIBRARY_DIRS";
@@ -38,16 +37,29 @@ bool HasFlag(std::string_view flags, std::string_view flag)
 
 } // namespace
 
-std::optional<std::string> RendererDebugFlags(char const* userRenderer, char const* userDebugFlags, bool softwareGl)
+GlOffSwitch GlOffSwitchOf(unsigned gtkMajor, unsigned gtkMinor)
+{
+    if (gtkMajor > 4 || (gtkMajor == 4 && gtkMinor >= 16))
+        return {"GDK_DISABLE", "gl"};
+    return {"GDK_DEBUG", "gl-disable"};
+}
+
+GlOffSwitch LoadedToolkitsGlOffSwitch()
+{
+    return GlOffSwitchOf(gtk_get_major_version(), gtk_get_minor_version());
+}
+
+std::optional<std::string> RendererFlags(GlOffSwitch glOff, char const* userRenderer, char const* userFlags,
+                                         bool softwareGl)
 {
     if (!softwareGl || (userRenderer && *userRenderer))
         return std::nullopt;
-    std::string_view flags = userDebugFlags ? userDebugFlags : "";
-    if (HasFlag(flags, glDisabled))
+    std::string_view flags = userFlags ? userFlags : "";
+    if (HasFlag(flags, glOff.flag))
         return std::nullopt;
     if (flags.empty())
-        return std::string(glDisabled);
-    return std::string(flags) + "," + std::string(glDisabled);
+        return std::string(glOff.flag);
+    return std::string(flags) + "," + glOff.flag;
 }
 
 bool IsGlSoftware()
@@ -79,10 +91,11 @@ void ChooseRenderer()
     char const* userRenderer = g_getenv("GSK_RENDERER");
     if (userRenderer && *userRenderer)
         return;
-    std::optional<std::string> flags = RendererDebugFlags(userRenderer, g_getenv(debugVariable), IsGlSoftware());
+    GlOffSwitch glOff = LoadedToolkitsGlOffSwitch();
+    std::optional<std::string> flags = RendererFlags(glOff, userRenderer, g_getenv(glOff.variable), IsGlSoftware());
     if (!flags)
         return;
-    foundation::ChangeStartEnvironment(debugVariable, *flags);
+    foundation::ChangeStartEnvironment(glOff.variable, *flags);
     // Named as well, so that GTK does not try GL first for every window.
     foundation::ChangeStartEnvironment("GSK_RENDERER", "cairo");
     // The first web view asks EGL about the display although nothing in this

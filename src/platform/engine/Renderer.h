@@ -12,9 +12,22 @@ namespace platform::engine::detail {
 // toolkit's and the engine's defaults, and a renderer the user picked with
 // GSK_RENDERER is always kept.
 //
-// The GDK_DEBUG value that does it, given the user's GSK_RENDERER and
-// GDK_DEBUG (null when unset); nothing when the environment stays as it is.
-std::optional<std::string> RendererDebugFlags(char const* userRenderer, char const* userDebugFlags, bool softwareGl);
+// How the toolkit is told to leave GL alone: GTK 4.16 and later read
+// GDK_DISABLE=gl (and only warn about GDK_DEBUG's gl-disable, which they no
+// longer know), the ones before GDK_DEBUG=gl-disable.
+struct GlOffSwitch {
+    char const* variable;
+    char const* flag;
+};
+GlOffSwitch GlOffSwitchOf(unsigned gtkMajor, unsigned gtkMinor);
+// The one of the GTK this process loaded.
+GlOffSwitch LoadedToolkitsGlOffSwitch();
+
+// The value of that switch's variable that does it, given the user's
+// GSK_RENDERER and the variable's own value (null when unset); nothing when
+// the environment stays as it is.
+std::optional<std::string> RendererFlags(GlOffSwitch glOff, char const* userRenderer, char const* userFlags,
+                                         bool softwareGl);
 
 // Whether GL here can only be drawn by the CPU: software is asked for
 // (LIBGL_ALWAYS_SOFTWARE, a software GALLIUM_DRIVER), or there is no GPU

@@ -35,8 +35,10 @@ std::optional<Origin> OriginOf(std::string_view uri)
     char const* host = parsed ? g_uri_get_host(parsed.get()) : nullptr;
     if (!host || !*host)
         return std::nullopt;
-    // The host after the last '@', as the engine takes it (UriDisplayForm.cpp).
-    if (char const* at = std::strrchr(host, '@'))
+    // The host after the last '@', as the engine takes it (UriDisplayForm.cpp);
+    // but an address literal (the only host with a ':' here) is whole, an
+    // '@' of its decoded zone being the zone's own.
+    if (char const* at = std::strrchr(host, '@'); at && !std::strchr(host, ':'))
         host = at + 1;
     Origin origin;
     GCharPtr scheme(g_ascii_strdown(g_uri_get_scheme(parsed.get()), -1));

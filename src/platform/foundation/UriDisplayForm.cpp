@@ -183,15 +183,18 @@ std::optional<std::string> UriDisplayForm(std::string_view absoluteUri)
         // one shown ("https://bank.example@evil.test/"), and a password
         // would be on the screen. The parser ends the user info at the
         // first '@', the web engine at the last one: the host is what
-        // follows the last.
+        // follows the last. Only an address literal holds a ':' here, and
+        // its zone comes decoded: an '@' in it is the zone's own, so the
+        // literal is shown whole.
         std::string_view shownHost = host;
-        if (std::size_t at = shownHost.rfind('@'); at != std::string_view::npos)
-            shownHost.remove_prefix(at + 1);
         out += "//";
-        if (shownHost.find(':') != std::string_view::npos)
+        if (shownHost.find(':') != std::string_view::npos) {
             out += "[" + ShownAddressLiteral(shownHost) + "]";
-        else
+        } else {
+            if (std::size_t at = shownHost.rfind('@'); at != std::string_view::npos)
+                shownHost.remove_prefix(at + 1);
             out += DecodeEscapesForReading(LowerCaseHost(shownHost));
+        }
         int port = g_uri_get_port(uri.get());
         if (port != -1 && port != DefaultPort(scheme))
             out += ":" + std::to_string(port);

@@ -60,8 +60,14 @@ void RunJob(gpointer data, gpointer stateData)
     OpenOnce(state);
     if (job->work)
         job->work(state.database);
-    g_main_context_invoke_full(
-        state.context, G_PRIORITY_DEFAULT,
+    // Always through a source of the main loop's: g_main_context_invoke
+    // would run `done` here, on this thread, whenever the main loop is not
+    // turning at that moment (before it starts, between a test's turns of
+    // it, as the program ends).
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        source,
         [](gpointer data) -> gboolean {
             auto* job = static_cast<Job*>(data);
             if (job->done && !job->store.expired())
@@ -69,6 +75,8 @@ void RunJob(gpointer data, gpointer stateData)
             return G_SOURCE_REMOVE;
         },
         job, [](gpointer data) { delete static_cast<Job*>(data); });
+    g_source_attach(source, state.context);
+    g_source_unref(source);
 }
 
 } // namespace
