@@ -4,8 +4,14 @@
 #include "platform/ui/Window.h"
 #include "support/HtmlPage.h"
 #include "support/PlatformHooks.h"
+#include "support/Widgets.h"
 
 #include <glib.h>
+#include <webkit/webkit.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
 
 namespace quorvi::test {
 
@@ -80,6 +86,24 @@ std::string BrowserTest::TitleOf(uint32_t index) const
 bool BrowserTest::WaitForTitle(uint32_t index, std::string const& title) const
 {
     return PumpUntil([&] { return Page().TabsPivot.Items().Size() > index && TitleOf(index) == title; });
+}
+
+bool BrowserTest::WaitForTitleAskingAgainOnStall(uint32_t index, std::string const& title) const
+{
+    auto shown = [&] { return Page().TabsPivot.Items().Size() > index && TitleOf(index) == title; };
+    if (PumpUntil(shown, std::chrono::seconds(30)))
+        return true;
+    if (Page().TabsPivot.Items().Size() <= index)
+        return false;
+    WebKitWebView* view = EngineViewOf(WebViewOf(index));
+    char const* address = webkit_web_view_get_uri(view);
+    if (!address)
+        return false;
+    std::string const asked = address;
+    std::cerr << "A load stalled: tab " << index << " titled " << TitleOf(index) << " at " << asked << ", loading "
+              << webkit_web_view_is_loading(view) << "; asking for it again\n";
+    webkit_web_view_load_uri(view, asked.c_str());
+    return PumpUntil(shown, std::chrono::seconds(30));
 }
 
 } // namespace quorvi::test

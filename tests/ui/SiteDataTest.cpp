@@ -493,18 +493,8 @@ TEST_F(ThirdPartyCookieTest, AFrameFromAnotherSiteSetsNoCookieAndTheSameResponse
 
     // The same response, at an address of its own at the top.
     WebViewOf(0).Navigate(platform::foundation::Uri(Home().Url("/sets-cookie?at-top")));
-    auto loaded = [&] { return TitleOf(0) == "печенье"; };
-    // Beside the whole suite this load has, rarely, never reached the server
-    // (the view loading, no second request in a minute): the cookie rule is
-    // what is tested here, so such a stall is said and the load asked again.
-    if (!PumpUntil(loaded, std::chrono::seconds(30))) {
-        std::cerr << "The top load stalled: " << TitleOf(0) << " at "
-                  << webkit_web_view_get_uri(EngineViewOf(WebViewOf(0))) << ", loading "
-                  << webkit_web_view_is_loading(EngineViewOf(WebViewOf(0))) << ", "
-                  << Home().RequestCount("/sets-cookie") << " requests; loading it again\n";
-        webkit_web_view_reload(EngineViewOf(WebViewOf(0)));
-    }
-    ASSERT_TRUE(PumpUntil(loaded, std::chrono::seconds(30)))
+    // The cookie rule is what is tested here, not the load.
+    ASSERT_TRUE(WaitForTitleAskingAgainOnStall(0, "печенье"))
         << TitleOf(0) << ", " << Home().RequestCount("/sets-cookie") << " requests";
     WebViewOf(0).Navigate(platform::foundation::Uri(Home().Url("/check/2")));
     EXPECT_EQ(reported(2), 200);
