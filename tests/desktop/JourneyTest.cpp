@@ -11,6 +11,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MainLoop.h"
 #include "support/OlderToolkitCalls.h"
+#include "support/Widgets.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -18,6 +19,7 @@
 #include <glib/gstdio.h>
 
 #include <memory>
+#include <sstream>
 
 namespace quorvi::test {
 namespace {
@@ -39,6 +41,7 @@ protected:
         Search().Serve("/", HtmlPage("Домашняя", "Домашняя"), "text/html; charset=utf-8");
         Search().Serve("/search", HtmlPage("Поиск", "Поиск"), "text/html; charset=utf-8");
         Search().Serve("/page", HtmlPage("Страница", "Страница"), "text/html; charset=utf-8");
+        Search().Serve("/second", HtmlPage("Вторая", "Вторая"), "text/html; charset=utf-8");
     }
 
     void SetUp() override
@@ -397,6 +400,53 @@ TEST_F(Journey, LogInWhereTheSiteAsksForANameAndPassword)
     ASSERT_TRUE(PressKeys("Return"));
     EXPECT_TRUE(WaitForTabs({"Вошли"}));
     EXPECT_FALSE(_window.Find(ATSPI_ROLE_DIALOG, asked));
+}
+
+// The browser ends within the second after its last change (a new tab), as
+// the session ends it; the next run starts with one home tab as ever, and
+// the first Ctrl+Shift+T brings back the tabs of the run before, each with
+// its history.
+TEST_F(Journey, TheLastRunsTabsComeBackWithTheirHistoryAtTheFirstCtrlShiftT)
+{
+    ASSERT_TRUE(TypeText(Host() + "/page"));
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Страница"}));
+    ASSERT_TRUE(PumpUntil([&] { return Focused() && Focused().Role() != ATSPI_ROLE_TEXT; })) << Describe(Focused());
+    ASSERT_TRUE(PressKeys("ctrl+l"));
+    ASSERT_TRUE(FocusIsOn(ATSPI_ROLE_TEXT, "Адрес или поисковый запрос"));
+    ASSERT_TRUE(TypeText(Host() + "/second"));
+    ASSERT_TRUE(PressKeys("Return"));
+    ASSERT_TRUE(WaitForTabs({"Вторая"}));
+    ASSERT_TRUE(PressKeys("ctrl+t"));
+    ASSERT_TRUE(WaitForTabs({"Вторая", "Домашняя"}));
+    // Closed as a person closes it: the window manager's close button.
+    std::istringstream found(RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(_browser->Pid()),
+                                         "--name", "Quorvi Browser$"})
+                                 .value_or(""));
+    unsigned long main = 0;
+    ASSERT_TRUE(found >> main);
+    RequestCloseAsWindowManager(main);
+    int status = -1;
+    ASSERT_TRUE(_browser->WaitForExit(status));
+    EXPECT_EQ(status, 0);
+
+    _browser = std::make_unique<BrowserProcess>(PackagedBrowser(), Host(), Search().Certificate());
+    _window = _browser->MainWindow();
+    ASSERT_TRUE(_window) << "no window came up";
+    ASSERT_TRUE(WaitForTabs({"Домашняя"}));
+    ASSERT_TRUE(_browser->FocusMainWindow());
+    ASSERT_TRUE(PressKeys("ctrl+shift+t"));
+    ASSERT_TRUE(WaitForTabs({"Домашняя", "Вторая", "Домашняя"}));
+    // The one selected in the last run is selected again.
+    auto selected = [&](int index) {
+        auto tabs = _window.FindAll([](Accessible const& node) { return node.Role() == ATSPI_ROLE_PAGE_TAB; });
+        return int(tabs.size()) > index && tabs[std::size_t(index)].Has(ATSPI_STATE_SELECTED);
+    };
+    EXPECT_TRUE(PumpUntil([&] { return selected(2); }));
+    ASSERT_TRUE(PressKeys("ctrl+2"));
+    ASSERT_TRUE(PumpUntil([&] { return selected(1); }));
+    ASSERT_TRUE(PressKeys("alt+Left"));
+    EXPECT_TRUE(WaitForTabs({"Домашняя", "Страница", "Домашняя"}));
 }
 
 TEST_F(Journey, ASecondStartBringsTheFirstWindowForward)
