@@ -13,7 +13,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -252,6 +252,11 @@ struct Ending {
     void (AddressSuggestionsEndingTest::*end)();
 };
 
+void PrintTo(Ending const& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
 class AddressSuggestionsEndingTest : public AddressSuggestionsTest, public testing::WithParamInterface<Ending> {
 protected:
     void TearDown() override
@@ -300,6 +305,8 @@ public:
     {
         EXPECT_TRUE(Press("ctrl+w", [&] { return Page().TabsPivot.Items().Size() == 1; }));
         EXPECT_FALSE(ListShows());
+        // The typing went with its tab.
+        EXPECT_EQ(Box(), platform::foundation::UriDisplayForm(HomeAddress() + "/").value_or(""));
     }
     void CtrlWOnTheOnlyTab()
     {
