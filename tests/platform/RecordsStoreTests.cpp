@@ -3,6 +3,7 @@
 #include "TemporaryHome.h"
 #include "support/MainLoop.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -284,6 +285,21 @@ TEST_F(RecordsStoreTest, ANewerQuestionSupersedesAnOlderOnesAnswer)
     ASSERT_TRUE(PumpUntil([&] { return done; }));
     EXPECT_EQ(olderAnswers, 0);
     EXPECT_EQ(newer->size(), 1u);
+}
+
+// While the main thread is between turns of its loop (a test's own code, the
+// program before and after its loop runs), the store's thread could take
+// the loop for itself and answer there, beside the toolkit's thread.
+TEST_F(RecordsStoreTest, AnswersComeOnTheMainThreadAlsoBetweenTurnsOfItsLoop)
+{
+    Store store(path.string());
+    GThread* answeredOn = nullptr;
+    store.WhenDone([&] { answeredOn = g_thread_self(); });
+    // Work asked after it, done on the store's thread once that answer was handed over.
+    store.Finish();
+    EXPECT_EQ(answeredOn, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return answeredOn != nullptr; }));
+    EXPECT_EQ(answeredOn, g_thread_self());
 }
 
 TEST_F(RecordsStoreTest, ADamagedDatabaseIsMovedAsideWithOneLineAndAFreshOneServes)

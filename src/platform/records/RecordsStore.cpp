@@ -60,8 +60,12 @@ void RunJob(gpointer data, gpointer stateData)
     OpenOnce(state);
     if (job->work)
         job->work(state.database);
-    g_main_context_invoke_full(
-        state.context, G_PRIORITY_DEFAULT,
+    // Always a source of the main loop's: g_main_context_invoke would run it
+    // here, on the store's thread, whenever that loop is between turns.
+    GSource* answer = g_idle_source_new();
+    g_source_set_priority(answer, G_PRIORITY_DEFAULT);
+    g_source_set_callback(
+        answer,
         [](gpointer data) -> gboolean {
             auto* job = static_cast<Job*>(data);
             if (job->done && !job->store.expired())
@@ -69,6 +73,8 @@ void RunJob(gpointer data, gpointer stateData)
             return G_SOURCE_REMOVE;
         },
         job, [](gpointer data) { delete static_cast<Job*>(data); });
+    g_source_attach(answer, state.context);
+    g_source_unref(answer);
 }
 
 } // namespace
