@@ -3,6 +3,7 @@
 #include "TemporaryHome.h"
 #include "support/MainLoop.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,14 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace platform::records {
@@ -289,6 +288,21 @@ TEST_F(RecordsStoreTest, ANewerQuestionSupersedesAnOlderOnesAnswer)
     EXPECT_EQ(newer->size(), 1u);
 }
 
+// While the main thread is between turns of its loop (a test's own code, the
+// program before and after its loop runs), the store's thread could take
+// the loop for itself and answer there, beside the toolkit's thread.
+TEST_F(RecordsStoreTest, AnswersComeOnTheMainThreadAlsoBetweenTurnsOfItsLoop)
+{
+    Store store(path.string());
+    GThread* answeredOn = nullptr;
+    store.WhenDone([&] { answeredOn = g_thread_self(); });
+    // Work asked after it, done on the store's thread once that answer was handed over.
+    store.Finish();
+    EXPECT_EQ(answeredOn, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return answeredOn != nullptr; }));
+    EXPECT_EQ(answeredOn, g_thread_self());
+}
+
 TEST_F(RecordsStoreTest, ADamagedDatabaseIsMovedAsideWithOneLineAndAFreshOneServes)
 {
     std::string garbage(8192, 'x');
@@ -420,29 +434,6 @@ TEST_F(RecordsStoreTest, AHistoryOfTheSchemaBeforeGainsPermissionsAndKeepsItsVis
     again.RememberPermission("https://a.test", {"notifications"}, true);
     EXPECT_EQ(PermissionIn(again, "https://a.test", {"notifications"}), true);
     EXPECT_EQ(VisitsIn(again).size(), 1u);
-}
-
-// An answer is the main loop's to run, even when the store's thread finishes
-// while the main loop is not turning (the test's own code runs, or the
-// program ends): run on the store's thread, it raced the main thread.
-TEST_F(RecordsStoreTest, EveryAnswerRunsOnTheMainLoopEvenWhenTheLoopIsNotTurning)
-{
-    Store store(path.string());
-    ASSERT_EQ(VisitsIn(store).size(), 0u);
-    std::atomic<bool> answered = false;
-    std::thread::id answeredOn;
-    store.ListVisits("", 10, [&](std::vector<Visit>) {
-        answeredOn = std::this_thread::get_id();
-        answered = true;
-    });
-    // The store's thread answers in milliseconds; the main loop is left
-    // alone meanwhile, and the answer must wait for it.
-    auto const until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!answered && std::chrono::steady_clock::now() < until)
-        std::this_thread::yield();
-    EXPECT_FALSE(answered) << "answered on the store's thread, outside the main loop";
-    ASSERT_TRUE(PumpUntil([&] { return answered.load(); }));
-    EXPECT_EQ(answeredOn, std::this_thread::get_id());
 }
 
 } // namespace

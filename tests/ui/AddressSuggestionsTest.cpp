@@ -3,12 +3,17 @@
 #include "support/FocusedBrowser.h"
 #include "support/HtmlPage.h"
 #include "support/KeyPresses.h"
+#include "support/OlderToolkitCalls.h"
 #include "support/RunProgram.h"
 #include "support/Widgets.h"
+#include "support/WindowManagerStandIn.h"
+
+#include "platform/ui/CurrentWindow.h"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,12 @@ protected:
         endless.chunkSize = 1024;
         endless.lastPieceWaitsFor = [] { return false; };
         Site().Serve("/endless", endless);
+        // A click anywhere opens a tab of the page's own.
+        Home().Serve("/opener",
+                     HtmlPage("opener", "<div style=\"width:100vw;height:100vh\" onclick=\"window.open('/opened')\">"
+                                        "</div>"),
+                     "text/html; charset=utf-8");
+        Home().Serve("/opened", HtmlPage("opened", "opened"), "text/html; charset=utf-8");
     }
 
     void SetUp() override
@@ -228,6 +239,141 @@ TEST_F(AddressSuggestionsTest, AClickOnASuggestionGoesToIt)
     EXPECT_FALSE(ListShows());
     EXPECT_EQ(Site().RequestCount("/dictionary"), 1);
 }
+
+// Whatever ends the list's box, its tab or its window while the list shows
+// ends the list with them: no complaint of the toolkit, no X error, no
+// crash, up to the window's end (the fixture's, as the program's shutdown
+// ends it). A critical is fatal from the list's showing on.
+class AddressSuggestionsEndingTest;
+struct Ending {
+    char const* name;
+    // What the window shows before the person types, when not its one tab.
+    void (AddressSuggestionsEndingTest::*before)();
+    void (AddressSuggestionsEndingTest::*end)();
+};
+
+void PrintTo(Ending const& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+class AddressSuggestionsEndingTest : public AddressSuggestionsTest, public testing::WithParamInterface<Ending> {
+protected:
+    void TearDown() override
+    {
+        AddressSuggestionsTest::TearDown();
+        PumpPending();
+        g_log_set_always_fatal(_before);
+    }
+
+    void CriticalsFatal() { _before = g_log_set_always_fatal(GLogLevelFlags(G_LOG_FATAL_MASK | G_LOG_LEVEL_CRITICAL)); }
+
+    static GtkWindow* BrowserWindow() { return platform::ui::detail::CurrentGtkWindow(); }
+
+    bool BoxInSight() const
+    {
+        GdkSurface* window = gtk_native_get_surface(GTK_NATIVE(BrowserWindow()));
+        return gtk_widget_get_mapped(Entry()) && gdk_surface_get_mapped(window) &&
+               !(gdk_toplevel_get_state(GDK_TOPLEVEL(window)) & GDK_TOPLEVEL_STATE_MINIMIZED);
+    }
+
+public:
+    void AnotherTabBeside()
+    {
+        Page().AddNewTab(HomeAddress());
+        ASSERT_TRUE(WaitForTitle(1, "Домашняя"));
+        Page().TabsPivot.SelectedIndex(0);
+    }
+    // In front, the person typing in its box.
+    void ATabThePageOpened()
+    {
+        WebViewOf(0).Navigate(platform::foundation::Uri(HomeAddress() + "/opener"));
+        ASSERT_TRUE(WaitForTitle(0, "opener"));
+        ASSERT_TRUE(ClickMiddleOf(GTK_WIDGET(EngineViewOf(WebViewOf(0)))));
+        ASSERT_TRUE(WaitForTitle(1, "opened"));
+        ASSERT_EQ(Page().TabsPivot.SelectedIndex(), 1);
+    }
+
+    void WindowManagersClose()
+    {
+        GtkWindow* window = BrowserWindow();
+        RequestCloseAsWindowManager(window);
+        EXPECT_TRUE(PumpUntil([&] { return !gtk_widget_get_realized(GTK_WIDGET(window)); }));
+    }
+    void ProgramsEnd() {}
+    void CtrlWBesideAnotherTab()
+    {
+        EXPECT_TRUE(Press("ctrl+w", [&] { return Page().TabsPivot.Items().Size() == 1; }));
+        EXPECT_FALSE(ListShows());
+        // The typing went with its tab.
+        EXPECT_EQ(Box(), platform::foundation::UriDisplayForm(HomeAddress() + "/").value_or(""));
+    }
+    void CtrlWOnTheOnlyTab()
+    {
+        WebKitWebView* view = EngineViewOf(WebViewOf(0));
+        EXPECT_TRUE(Press("ctrl+w", [&] { return EngineViewOf(WebViewOf(0)) != view; }));
+        EXPECT_FALSE(ListShows());
+    }
+    void PagesWindowClose()
+    {
+        PageScriptResult(EngineViewOf(WebViewOf(1)), "window.close(), 'closing'");
+        EXPECT_TRUE(PumpUntil([&] { return Page().TabsPivot.Items().Size() == 1; }));
+        EXPECT_FALSE(ListShows());
+    }
+    void F11()
+    {
+        EXPECT_TRUE(Press("F11", [&] { return gtk_window_is_fullscreen(BrowserWindow()); }));
+    }
+    void WindowUnmapped()
+    {
+        GtkWidget* window = GTK_WIDGET(BrowserWindow());
+        EXPECT_TRUE(RunProgram({"xdotool", "windowunmap", std::to_string(XWindowOf(GTK_NATIVE(window)))}));
+        GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(window));
+        EXPECT_TRUE(
+            PumpUntil([&] { return gdk_toplevel_get_state(GDK_TOPLEVEL(surface)) & GDK_TOPLEVEL_STATE_MINIMIZED; }));
+        // Not left over other windows.
+        EXPECT_TRUE(PumpUntil([&] { return !ListShows(); }));
+    }
+
+private:
+    GLogLevelFlags _before = GLogLevelFlags(G_LOG_FATAL_MASK);
+    WindowManagerStandIn _windowManager;
+};
+
+TEST_P(AddressSuggestionsEndingTest, TheListEndsCleanlyWithWhatEndsIt)
+{
+    if (GetParam().before)
+        (this->*GetParam().before)();
+    if (HasFatalFailure())
+        return;
+    Type("python");
+    ASSERT_TRUE(PumpUntil([&] { return Listed().size() == 2; }));
+    // The store's answer to the last key still on its way as it ends.
+    int at = 6;
+    gtk_editable_insert_text(GTK_EDITABLE(Entry()), " 3.11", -1, &at);
+    ASSERT_EQ(Listed(), std::vector<std::string>{Shown("/os")});
+    CriticalsFatal();
+    (this->*GetParam().end)();
+    bool answered = false;
+    Store::Browser().WhenDone([&] { answered = true; });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }));
+    PumpPending();
+    EXPECT_TRUE(!ListShows() || BoxInSight());
+}
+
+using T = AddressSuggestionsEndingTest;
+Ending const endings[] = {
+    {"WindowManagersClose", nullptr, &T::WindowManagersClose},
+    {"ProgramsEnd", nullptr, &T::ProgramsEnd},
+    {"CtrlWBesideAnotherTab", &T::AnotherTabBeside, &T::CtrlWBesideAnotherTab},
+    {"CtrlWOnTheOnlyTab", nullptr, &T::CtrlWOnTheOnlyTab},
+    {"PagesWindowClose", &T::ATabThePageOpened, &T::PagesWindowClose},
+    {"F11", nullptr, &T::F11},
+    {"WindowUnmapped", nullptr, &T::WindowUnmapped},
+};
+
+INSTANTIATE_TEST_SUITE_P(Endings, AddressSuggestionsEndingTest, testing::ValuesIn(endings),
+                         [](auto const& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorvi::test

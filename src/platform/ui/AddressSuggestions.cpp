@@ -80,7 +80,8 @@ bool SamePages(std::vector<records::PageSuggestion> const& one, std::vector<reco
 
 } // namespace
 
-AddressSuggestions::AddressSuggestions(std::shared_ptr<TextBoxImpl> box) : _box(std::move(box))
+AddressSuggestions::AddressSuggestions(std::shared_ptr<TextBoxImpl> box)
+    : _box(std::move(box)), _onScreen(_box->Widget(), [this] { Hide(); })
 {
     GtkWidget* entry = _box->Widget();
     _list = gtk_list_box_new();
@@ -211,7 +212,7 @@ void AddressSuggestions::OnTextChanged()
 
 void AddressSuggestions::OnAnswer(std::string const& asked, std::vector<records::PageSuggestion> pages)
 {
-    if (!_box->Focused() || asked != gtk_editable_get_text(_box->Editable()))
+    if (!_box->Focused() || !_onScreen.Shows() || asked != gtk_editable_get_text(_box->Editable()))
         return;
     Show(asked, std::move(pages));
 }
@@ -219,7 +220,7 @@ void AddressSuggestions::OnAnswer(std::string const& asked, std::vector<records:
 void AddressSuggestions::Show(std::string const& answeredFor, std::vector<records::PageSuggestion> pages)
 {
     _answeredFor = answeredFor;
-    if (pages.empty()) {
+    if (pages.empty() || !_onScreen.Shows()) {
         _pages.clear();
         Hide();
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/records/HistoryQueries.h"
+#include "platform/ui/WindowOnScreen.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ private:
     void PutInBox(std::string const& text);
 
     std::shared_ptr<TextBoxImpl> _box;
+    // Only there is the list shown, its surface made against the window's:
+    // an answer can come after the window went while the box still has the
+    // focus in it.
+    WindowOnScreen _onScreen;
     GtkWidget* _popover = nullptr; // the box's entry holds it
     GtkWidget* _list = nullptr;
     GtkEventController* _keys = nullptr; // the entry holds them

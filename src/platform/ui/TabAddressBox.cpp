@@ -98,7 +98,11 @@ void TabAddressBox::Forget(Tab& tab)
 
 TabAddressBox::Tab* TabAddressBox::Selected() const
 {
-    GtkWidget* page = gtk_notebook_get_nth_page(_notebook, gtk_notebook_get_current_page(_notebook));
+    // None while the selected tab leaves: -1 would ask for the last page.
+    int current = gtk_notebook_get_current_page(_notebook);
+    if (current < 0)
+        return nullptr;
+    GtkWidget* page = gtk_notebook_get_nth_page(_notebook, current);
     auto found = std::find_if(_tabs.begin(), _tabs.end(), [&](auto const& tab) { return tab->item->Widget() == page; });
     return page && found != _tabs.end() ? found->get() : nullptr;
 }
