@@ -88,7 +88,8 @@ bool BrowserTest::WaitForTitle(uint32_t index, std::string const& title) const
     return PumpUntil([&] { return Page().TabsPivot.Items().Size() > index && TitleOf(index) == title; });
 }
 
-bool BrowserTest::WaitForTitleAskingAgainOnStall(uint32_t index, std::string const& title) const
+bool BrowserTest::WaitForTitleAskingAgainOnStall(uint32_t index, std::string const& title,
+                                                 platform::foundation::Uri const& address) const
 {
     auto shown = [&] { return Page().TabsPivot.Items().Size() > index && TitleOf(index) == title; };
     if (PumpUntil(shown, std::chrono::seconds(30)))
@@ -96,13 +97,11 @@ bool BrowserTest::WaitForTitleAskingAgainOnStall(uint32_t index, std::string con
     if (Page().TabsPivot.Items().Size() <= index)
         return false;
     WebKitWebView* view = EngineViewOf(WebViewOf(index));
-    char const* address = webkit_web_view_get_uri(view);
-    if (!address)
-        return false;
-    std::string const asked = address;
-    std::cerr << "A load stalled: tab " << index << " titled " << TitleOf(index) << " at " << asked << ", loading "
-              << webkit_web_view_is_loading(view) << "; asking for it again\n";
-    webkit_web_view_load_uri(view, asked.c_str());
+    char const* shownAddress = webkit_web_view_get_uri(view);
+    std::cerr << "A load stalled: tab " << index << " titled " << TitleOf(index) << " at "
+              << (shownAddress ? shownAddress : "no address") << ", loading " << webkit_web_view_is_loading(view)
+              << "; asking for " << address.RawUri() << " again\n";
+    WebViewOf(index).Navigate(address);
     return PumpUntil(shown, std::chrono::seconds(30));
 }
 

@@ -36,12 +36,13 @@ protected:
 
     // Runs the loop until the tab's title is `title`.
     bool WaitForTitle(uint32_t index, std::string const& title) const;
-    // The same for a load of the home server's that the test has just asked
-    // for. Beside the whole suite such a load has, rarely, never reached the
-    // server (the view loading, the request never arriving, for minutes);
-    // where the load is not what a test is about, the stall is said and the
-    // load asked for once more.
-    bool WaitForTitleAskingAgainOnStall(uint32_t index, std::string const& title) const;
+    // The same for a load of `address` that the test has just asked for.
+    // Beside the whole suite such a load has, rarely, never reached the
+    // server (the view loading, the request never arriving, or the view left
+    // with no address at all, for minutes); where the load is not what a
+    // test is about, the stall is said and the load asked for once more.
+    bool WaitForTitleAskingAgainOnStall(uint32_t index, std::string const& title,
+                                        platform::foundation::Uri const& address) const;
 
     std::shared_ptr<QuorviBrowser::App> _app;
     std::shared_ptr<QuorviBrowser::MainPage> _page;

@@ -494,7 +494,8 @@ TEST_F(ThirdPartyCookieTest, AFrameFromAnotherSiteSetsNoCookieAndTheSameResponse
     // The same response, at an address of its own at the top.
     WebViewOf(0).Navigate(platform::foundation::Uri(Home().Url("/sets-cookie?at-top")));
     // The cookie rule is what is tested here, not the load.
-    ASSERT_TRUE(WaitForTitleAskingAgainOnStall(0, "печенье"))
+    ASSERT_TRUE(
+        WaitForTitleAskingAgainOnStall(0, "печенье", platform::foundation::Uri(Home().Url("/sets-cookie?at-top"))))
         << TitleOf(0) << ", " << Home().RequestCount("/sets-cookie") << " requests";
     WebViewOf(0).Navigate(platform::foundation::Uri(Home().Url("/check/2")));
     EXPECT_EQ(reported(2), 200);

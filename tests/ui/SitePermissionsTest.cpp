@@ -145,7 +145,7 @@ TEST_F(SitePermissionsTest, NotificationsAllowedAreGrantedToTheSitesPagesInTabsO
 
     ASSERT_TRUE(Press("ctrl+t", [&] { return Page().TabsPivot.Items().Size() == 2; }));
     WebViewOf(1).Navigate(Uri(HomeAddress() + "/notify"));
-    ASSERT_TRUE(WaitForTitleAskingAgainOnStall(1, "notify"));
+    ASSERT_TRUE(WaitForTitleAskingAgainOnStall(1, "notify", Uri(HomeAddress() + "/notify")));
     EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(1)), "Notification.permission"), "granted");
 
     // Withdrawn from the permissions page, a tab opened after asks again.
@@ -154,7 +154,7 @@ TEST_F(SitePermissionsTest, NotificationsAllowedAreGrantedToTheSitesPagesInTabsO
     ASSERT_TRUE(Remembered().empty());
     ASSERT_TRUE(Press("ctrl+t", [&] { return Page().TabsPivot.Items().Size() == 3; }));
     WebViewOf(2).Navigate(Uri(HomeAddress() + "/notify"));
-    ASSERT_TRUE(WaitForTitleAskingAgainOnStall(2, "notify"));
+    ASSERT_TRUE(WaitForTitleAskingAgainOnStall(2, "notify", Uri(HomeAddress() + "/notify")));
     EXPECT_EQ(PageScriptResult(EngineViewOf(WebViewOf(2)), "Notification.permission"), "default");
 }
 
