@@ -227,11 +227,9 @@ Window WaitForWindow(Display* display, pid_t child, double started, double timeo
     }
 }
 
-// Clicks the page in the middle of the window, so the keys go to the page
-// (MiniBrowser's address box keeps Ctrl+Page_Up), then presses Ctrl+Page_Up
-// (the tab before) or Ctrl+Page_Down (the one after), which both browsers
-// answer; gives the wall-clock time of the second key's press.
-long long SwitchTab(Display* display, Window window, bool before, bool clickFirst)
+// Moves the pointer to the middle of the window (keys go to the window under
+// the pointer: there is no window manager); gives the window's attributes.
+XWindowAttributes PointAtMiddle(Display* display, Window window)
 {
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
@@ -239,6 +237,16 @@ long long SwitchTab(Display* display, Window window, bool before, bool clickFirs
     Window unused;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
     XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+    return attributes;
+}
+
+// Clicks the page in the middle of the window, so the keys go to the page
+// (MiniBrowser's address box keeps Ctrl+Page_Up), then presses Ctrl+Page_Up
+// (the tab before) or Ctrl+Page_Down (the one after), which both browsers
+// answer; gives the wall-clock time of the second key's press.
+long long SwitchTab(Display* display, Window window, bool before, bool clickFirst)
+{
+    PointAtMiddle(display, window);
     if (clickFirst) {
         XTestFakeButtonEvent(display, 1, True, 0);
         XTestFakeButtonEvent(display, 1, False, 0);
@@ -326,13 +334,7 @@ void Sleep(double seconds)
 // wall-clock time of the Return.
 long long GoTo(Display* display, Window window, std::string const& address)
 {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    int left = 0, top = 0;
-    Window unused;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
-    // Keys go to the window under the pointer: there is no window manager.
-    XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+    PointAtMiddle(display, window);
     Key(display, XK_l, true);
     XSync(display, False);
     usleep(200000);
@@ -359,12 +361,7 @@ void Resize(Display* display, Window window, int width, int height)
 // meanwhile: the intervals that begin while the wheel turns.
 FrameFigures ScrollDown(Display* display, Window window, double seconds)
 {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(display, window, &attributes);
-    int left = 0, top = 0;
-    Window unused;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
-    XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+    XWindowAttributes const attributes = PointAtMiddle(display, window);
     XSync(display, False);
     ScreenFrames screen(display, window);
     auto microseconds = [] { return static_cast<long long>(Now() * 1e6); };
@@ -638,13 +635,7 @@ int main(int argc, char** argv)
         out << " unloaded_ms=" << (at - asked) / 1000.0;
     }
     if (options.restore >= 0) {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, window, &attributes);
-        int left = 0, top = 0;
-        Window unused;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &left, &top, &unused);
-        // Keys go to the window under the pointer: there is no window manager.
-        XTestFakeMotionEvent(display, -1, left + attributes.width / 2, top + attributes.height / 2, 0);
+        PointAtMiddle(display, window);
         XSync(display, False);
         long long asked = RealMicroseconds();
         // A capital T: Ctrl with Shift.
