@@ -23,6 +23,23 @@ namespace {
 namespace ui = platform::ui;
 using TabSetTest = BrowserTest;
 
+// A new tab's home page has been asked for and not yet started when the
+// address the person asked for comes: that one is the page shown. The
+// engine could lose the second load, leaving the tab blank: over a dozen
+// tabs, in about one run in six of twelve side by side.
+TEST_F(TabSetTest, AnAddressAskedAtOnceOfANewTabIsThePageItShows)
+{
+    ASSERT_TRUE(WaitForTitle(0, "Домашняя"));
+    Home().Serve("/asked", HtmlPage("спрошенная", "спрошенная"), "text/html; charset=utf-8");
+    for (uint32_t tab = 1; tab <= 12; ++tab) {
+        SCOPED_TRACE(tab);
+        Click(Page().BtnNewTab);
+        ASSERT_EQ(Page().TabsPivot.Items().Size(), tab + 1);
+        WebViewOf(tab).Navigate(platform::foundation::Uri(HomeAddress() + "/asked"));
+        ASSERT_TRUE(WaitForTitle(tab, "спрошенная")) << TitleOf(tab);
+    }
+}
+
 TEST_F(TabSetTest, NewTabIsAppendedAndSelectedWhicheverTabWasSelected)
 {
     Page().AddNewTab(QuorviBrowser::MainPage::HomePage());

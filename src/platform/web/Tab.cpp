@@ -256,17 +256,23 @@ void Tab::OnLoadChanged(int event)
     default:
         break;
     }
+    // Last: a navigation that waited for this start supersedes it.
+    if (event == WEBKIT_LOAD_STARTED)
+        _firstLoad.Started();
 }
 
 bool Tab::OnLoadFailed(int event, char const* uri, GError const* error)
 {
     _loadFailed = true;
-    return _failedLoads.ShowErrorPage(uri, error, event == WEBKIT_LOAD_COMMITTED);
+    bool const shown = _failedLoads.ShowErrorPage(uri, error, event == WEBKIT_LOAD_COMMITTED);
+    _firstLoad.Started();
+    return shown;
 }
 
 void Tab::OnWebProcessEnded()
 {
     _startRefused.ProcessEnded();
+    _firstLoad.Started();
     // Ended by the browser itself (an idle page unloaded, a page stopped
     // for a navigation): no crash.
     if (_recovery.TakeExpectedEnd())
@@ -384,7 +390,9 @@ void Tab::OnCloseAsked()
 void Tab::Load(foundation::Uri const& uri)
 {
     _source = uri;
-    NavigateForPerson([view = View(), address = uri.RawUri()] { webkit_web_view_load_uri(view, address.c_str()); });
+    NavigateForPerson([this, address = uri.RawUri()] {
+        _firstLoad.Go([view = View(), address] { webkit_web_view_load_uri(view, address.c_str()); });
+    });
 }
 
 bool Tab::CanGoBack() const

@@ -7,6 +7,7 @@
 #include "platform/web/DownloadPermission.h"
 #include "platform/web/FailedLoads.h"
 #include "platform/web/FindBar.h"
+#include "platform/web/FirstLoad.h"
 #include "platform/web/HoverAddress.h"
 #include "platform/web/LoadProgressLine.h"
 #include "platform/web/PageBookmark.h"
@@ -198,6 +199,7 @@ private:
     LoadProgressLine _progressLine;
     HoverAddress _hoverAddress;
     StartRefusedNotice _startRefused;
+    FirstLoad _firstLoad;
     PageUnload _unload;
     VisitRecording _visits;
     PageBookmark _bookmark{_question};
