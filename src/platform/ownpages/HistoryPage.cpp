@@ -7,11 +7,6 @@
 
 namespace platform::ownpages {
 
-bool IsHistoryPage(std::string_view uri)
-{
-    return uri.starts_with(historyPageAddress);
-}
-
 std::optional<HistoryRequest> ReadHistoryRequest(std::string_view uri)
 {
     auto address = ReadOwnPageAddress(uri, historyPageAddress);

@@ -17,9 +17,6 @@ namespace platform::ownpages {
 // Where the history page is.
 inline constexpr char historyPageAddress[] = "quorvi-page://history/";
 
-// Whether `uri` is the history page or one of its actions.
-bool IsHistoryPage(std::string_view uri);
-
 // What an address of the history page asks for.
 struct HistoryRequest {
     enum class Act { List, DeleteVisit, ClearAll } act = Act::List;

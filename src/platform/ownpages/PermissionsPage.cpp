@@ -8,11 +8,6 @@
 
 namespace platform::ownpages {
 
-bool IsPermissionsPage(std::string_view uri)
-{
-    return uri.starts_with(permissionsPageAddress);
-}
-
 std::optional<PermissionsRequest> ReadPermissionsRequest(std::string_view uri)
 {
     auto address = ReadOwnPageAddress(uri, permissionsPageAddress);

@@ -17,8 +17,6 @@ namespace platform::ownpages {
 
 inline constexpr char permissionsPageAddress[] = "quorvi-page://permissions/";
 
-bool IsPermissionsPage(std::string_view uri);
-
 // What an address of the permissions page asks for.
 struct PermissionsRequest {
     enum class Act { List, Withdraw } act = Act::List;
